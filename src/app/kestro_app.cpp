@@ -1,0 +1,16 @@
+#include "app/kestro_app.h"
+
+#include "core/config/app_settings.h"
+#include "core/state/container.h"
+
+namespace orv {
+
+KestroApp::KestroApp(Container& container, QObject* parent) : QObject(parent), m_container(container) {
+    connect(&m_container.appSettings(), &AppSettingsController::changed, this, &KestroApp::themeModeChanged);
+}
+
+QString KestroApp::serverUrl() const { return m_container.appSettings().settings().serverUrl; }
+
+QString KestroApp::themeMode() const { return themeModeName(m_container.appSettings().settings().themeMode); }
+
+} // namespace orv
