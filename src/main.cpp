@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -56,8 +55,12 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("url"));
     const QCommandLineOption quitOption(QStringLiteral("quit-after-first-frame"),
                                         QStringLiteral("Exit once the first frame is shown (start-up timing)."));
+    const QCommandLineOption grabOption(QStringLiteral("grab"),
+                                        QStringLiteral("Save the first frame to a PNG file, then exit."),
+                                        QStringLiteral("file"));
     cli.addOption(serverOption);
     cli.addOption(quitOption);
+    cli.addOption(grabOption);
     cli.process(app);
 
     // 2. Date formats: month and weekday names are English everywhere.
@@ -88,15 +91,21 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setFont(QFont(QStringLiteral("Outfit")));
     QQmlApplicationEngine engine;
     orv::KestroApp root(container);
-    engine.rootContext()->setContextProperty(QStringLiteral("App"), &root);
+    qmlRegisterSingletonInstance("Orvanta", 1, 0, "App", &root);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
-    if (cli.isSet(quitOption)) {
+    if (cli.isSet(quitOption) || cli.isSet(grabOption)) {
+        const QString grabFile = cli.value(grabOption);
         for (QObject* root : engine.rootObjects())
             if (auto* window = qobject_cast<QQuickWindow*>(root))
-                QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::quit(); },
-                                 Qt::QueuedConnection);
+                QObject::connect(
+                    window, &QQuickWindow::frameSwapped, &app,
+                    [window, grabFile] {
+                        if (!grabFile.isEmpty()) window->grabWindow().save(grabFile);
+                        QCoreApplication::quit();
+                    },
+                    Qt::SingleShotConnection);
     }
     return app.exec();
 }
