@@ -100,7 +100,13 @@ QCoro::Task<void> ErrorReporter::report(QString type, QString error, std::option
     try {
         State& s = state();
         if (!s.token || !s.serverUrl) co_return;
-        const QString text = type + QStringLiteral(": ") + error;
+        // The session token never travels inside a report, even when an error text quotes it.
+        auto redact = [&s](QString t) {
+            if (s.token && !s.token->isEmpty()) t.replace(*s.token, QStringLiteral("[redacted]"));
+            return t;
+        };
+        const QString text = redact(type + QStringLiteral(": ") + error);
+        if (stackTrace) stackTrace = redact(*stackTrace);
         // Checked and recorded before any wait, so two overlapping reports of one error send once.
         const QString dedupe = text.left(200);
         if (s.sent.size() >= kMaxReports || s.sent.contains(dedupe)) co_return;

@@ -7,20 +7,27 @@
 namespace orv {
 namespace {
 
-// A prepared statement that finalises itself.
+// One use of a cached prepared statement; resets it afterwards so it can be used again.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw StorageError(std::string("preferences: ") + sqlite3_errmsg(db));
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    ~Statement() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     void bind(int index, const QString& text) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void bindUtf8(int index, const std::string& text) {
+        sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    std::string utf8(int column) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return std::string(data ? data : "", size_t(sqlite3_column_bytes(m_stmt, column)));
     }
     void bindBlob(int index, const QByteArray& bytes) {
         sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
@@ -43,7 +50,7 @@ public:
 
 private:
     sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3_stmt* m_stmt;
 };
 
 // String lists are stored as a BLOB holding a JSON array, plain strings as TEXT, so one
@@ -78,7 +85,34 @@ std::unique_ptr<Preferences> Preferences::open(const QString& path) {
 
 Preferences::Preferences(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
 
-Preferences::~Preferences() { sqlite3_close_v2(m_db); }
+Preferences::~Preferences() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statements)) sqlite3_finalize(stmt);
+    sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* Preferences::statement(const char* sql) const {
+    sqlite3_stmt*& stmt = m_statements[sql];
+    if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        m_statements.remove(sql);
+        throw StorageError(std::string("preferences: ") + sqlite3_errmsg(m_db));
+    }
+    return stmt;
+}
+
+std::optional<std::string> Preferences::getUtf8(const QString& key) const {
+    Statement st(m_db, statement("SELECT value FROM kv WHERE key = ?1"));
+    st.bind(1, key);
+    if (!st.step() || st.type(0) == SQLITE_NULL) return std::nullopt;
+    return st.utf8(0);
+}
+
+void Preferences::setUtf8(const QString& key, const std::string& value) {
+    Statement st(m_db, statement("INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    st.bind(1, key);
+    st.bindUtf8(2, value);
+    st.step();
+}
 
 void Preferences::exec(const char* sql) {
     char* error = nullptr;
@@ -102,14 +136,14 @@ void Preferences::rollback() {
 }
 
 std::optional<QString> Preferences::getString(const QString& key) const {
-    Statement st(m_db, "SELECT value FROM kv WHERE key = ?1");
+    Statement st(m_db, statement("SELECT value FROM kv WHERE key = ?1"));
     st.bind(1, key);
     if (!st.step() || st.type(0) == SQLITE_NULL) return std::nullopt;
     return st.type(0) == SQLITE_BLOB ? QString::fromUtf8(st.bytes(0)) : st.text(0);
 }
 
 std::optional<QStringList> Preferences::getStringList(const QString& key) const {
-    Statement st(m_db, "SELECT value FROM kv WHERE key = ?1");
+    Statement st(m_db, statement("SELECT value FROM kv WHERE key = ?1"));
     st.bind(1, key);
     if (!st.step() || st.type(0) != SQLITE_BLOB) return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(st.bytes(0));
@@ -122,35 +156,35 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) const 
 }
 
 bool Preferences::contains(const QString& key) const {
-    Statement st(m_db, "SELECT 1 FROM kv WHERE key = ?1");
+    Statement st(m_db, statement("SELECT 1 FROM kv WHERE key = ?1"));
     st.bind(1, key);
     return st.step();
 }
 
 void Preferences::setString(const QString& key, const QString& value) {
-    Statement st(m_db, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement st(m_db, statement("INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
     st.bind(1, key);
     st.bind(2, value);
     st.step();
 }
 
 void Preferences::setStringList(const QString& key, const QStringList& value) {
-    Statement st(m_db, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement st(m_db, statement("INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
     st.bind(1, key);
     st.bindBlob(2, encodeList(value));
     st.step();
 }
 
 void Preferences::remove(const QString& key) {
-    Statement st(m_db, "DELETE FROM kv WHERE key = ?1");
+    Statement st(m_db, statement("DELETE FROM kv WHERE key = ?1"));
     st.bind(1, key);
     st.step();
 }
 
 int Preferences::removePrefix(const QString& prefix) {
-    Statement st(m_db, "DELETE FROM kv WHERE key >= ?1 AND key < ?2");
+    Statement st(m_db, statement("DELETE FROM kv WHERE key >= ?1 AND key < ?2"));
     st.bind(1, prefix);
     st.bind(2, prefixEnd(prefix));
     st.step();
@@ -158,7 +192,7 @@ int Preferences::removePrefix(const QString& prefix) {
 }
 
 QStringList Preferences::keys(const QString& prefix) const {
-    Statement st(m_db, "SELECT key FROM kv WHERE key >= ?1 AND key < ?2 ORDER BY key");
+    Statement st(m_db, statement("SELECT key FROM kv WHERE key >= ?1 AND key < ?2 ORDER BY key"));
     st.bind(1, prefix);
     st.bind(2, prefixEnd(prefix));
     QStringList out;

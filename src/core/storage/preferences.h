@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orv {
 
@@ -30,6 +32,9 @@ public:
     Preferences& operator=(const Preferences&) = delete;
 
     std::optional<QString> getString(const QString& key) const;
+    // The same values as raw UTF-8, for callers that parse or produce UTF-8 themselves (JSON).
+    std::optional<std::string> getUtf8(const QString& key) const;
+    void setUtf8(const QString& key, const std::string& value);
     std::optional<QStringList> getStringList(const QString& key) const;
     bool contains(const QString& key) const;
     void setString(const QString& key, const QString& value);
@@ -61,8 +66,12 @@ private:
     void commit();
     void rollback();
 
+    // Prepared once, reused: a lookup is then a bind and a step.
+    sqlite3_stmt* statement(const char* sql) const;
+
     sqlite3* m_db;
     QString m_path;
+    mutable QHash<const char*, sqlite3_stmt*> m_statements;
     int m_depth = 0;
 };
 

@@ -7,12 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <algorithm>
 
 namespace orv {
 namespace {
 
-std::optional<Json> decode(const QString& text) {
-    const std::string utf8 = text.toStdString();
+std::optional<Json> decode(const std::string& utf8) {
     Json parsed = Json::parse(utf8, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
@@ -122,7 +122,7 @@ QString OfflineStore::lastSyncKey() const { return QStringLiteral("offline:%1:la
 
 std::optional<Json> OfflineStore::answer(const QString& requestKey) const {
     const QString key = cachePrefix() + requestKey;
-    const auto text = m_prefs->getString(key);
+    const auto text = m_prefs->getUtf8(key);
     if (!text) return std::nullopt;
     auto value = decode(*text);
     if (!value) reportCorrupt(QStringLiteral("A cached answer"), key);
@@ -133,7 +133,7 @@ void OfflineStore::saveAnswer(const QString& requestKey, const Json& value) {
     const QString prefix = cachePrefix();
     // One transaction: the answer, the index and any answer dropped from it land together.
     m_prefs->transaction([&] {
-        m_prefs->setString(prefix + requestKey, qstr(value.dump()));
+        m_prefs->setUtf8(prefix + requestKey, value.dump());
         QStringList index = m_prefs->getStringList(indexKey()).value_or(QStringList());
         index.removeAll(requestKey);
         index.append(requestKey);
@@ -144,7 +144,7 @@ void OfflineStore::saveAnswer(const QString& requestKey, const Json& value) {
 
 QList<QueuedChange> OfflineStore::queue() const {
     QList<QueuedChange> out;
-    const auto text = m_prefs->getString(queueKey());
+    const auto text = m_prefs->getUtf8(queueKey());
     if (!text) return out;
     const auto decoded = decode(*text);
     bool intact = decoded && decoded->is_array();
@@ -159,10 +159,12 @@ QList<QueuedChange> OfflineStore::queue() const {
     if (!intact) {
         // Keep the stored text where no rewrite of the queue (and no sign-out) can reach it,
         // once per distinct text, so that what it held can still be recovered.
-        const QByteArray digest = QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha1).toHex();
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArrayView(text->data(), qsizetype(text->size())), QCryptographicHash::Sha1)
+                .toHex();
         const QString aside = QStringLiteral("quarantine:%1:queue:%2").arg(m_scope, QString::fromLatin1(digest));
         if (!m_prefs->contains(aside)) {
-            m_prefs->setString(aside, *text);
+            m_prefs->setUtf8(aside, *text);
             reportCorrupt(QStringLiteral("The queue of changes"), queueKey());
         }
     }
@@ -172,7 +174,7 @@ QList<QueuedChange> OfflineStore::queue() const {
 void OfflineStore::saveQueue(const QList<QueuedChange>& changes) {
     Json array = Json::array();
     for (const auto& change : changes) array.push_back(change.toJson());
-    m_prefs->setString(queueKey(), qstr(array.dump()));
+    m_prefs->setUtf8(queueKey(), array.dump());
 }
 
 QList<QueuedChange> OfflineStore::updateQueue(
@@ -186,9 +188,28 @@ QList<QueuedChange> OfflineStore::updateQueue(
 }
 
 void OfflineStore::enqueue(const QueuedChange& change) {
-    updateQueue([&](QList<QueuedChange> current) {
+    // The common case appends to the stored array as it is, without reading every change into
+    // a record and back: a sale queued behind a thousand others costs one parse and one write.
+    m_prefs->transaction([&] {
+        const auto text = m_prefs->getUtf8(queueKey());
+        std::optional<Json> stored = text ? decode(*text) : std::optional<Json>(Json::array());
+        auto wellFormed = [](const Json& e) {
+            if (!e.is_object()) return true; // skipped by readers, harmless
+            for (const char* name : {"key", "method", "path"}) {
+                const auto it = e.find(name);
+                if (it == e.end() || !it->is_string()) return false;
+            }
+            return true;
+        };
+        if (stored && stored->is_array() && std::all_of(stored->begin(), stored->end(), wellFormed)) {
+            stored->push_back(change.toJson());
+            m_prefs->setUtf8(queueKey(), stored->dump());
+            return;
+        }
+        // Damaged: queue() keeps the stored text aside and reports it; go on with what decodes.
+        QList<QueuedChange> current = queue();
         current.append(change);
-        return current;
+        saveQueue(current);
     });
 }
 
