@@ -2,6 +2,7 @@
 #include "core/utils/formatters.h"
 #include "core/utils/json.h"
 #include "core/utils/money.h"
+#include "data/models.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -40,11 +41,11 @@ static Json productsAnswer() {
                              {"name", "Product " + std::to_string(i)},
                              {"code", "P" + std::to_string(1000 + i)},
                              {"barcode", std::to_string(6001234500000LL + i)},
-                             {"price", std::to_string(100 + i) + ".50"},
-                             {"cost", 80.25 + i},
-                             {"stock", i % 7 == 0 ? Json("12") : Json(i)},
+                             {"salePrice", std::to_string(100 + i) + ".50"},
+                             {"purchasePrice", 80.25 + i},
+                             {"onHand", i % 7 == 0 ? Json("12") : Json(i)},
                              {"reorderLevel", 5},
-                             {"TaxRate", "16"},
+                             {"TaxRate", {{"rate", "16"}}},
                              {"isActive", true},
                              {"isService", false},
                              {"category", {{"id", i % 5}, {"name", "Category"}, {"color", "#11677A"}}},
@@ -53,28 +54,38 @@ static Json productsAnswer() {
     return Json{{"items", items}, {"total", 200}, {"page", 1}, {"perPage", 200}};
 }
 
-struct ProductRow {
-    qint64 id;
-    QString name, code, barcode;
-    double price, cost, stock, taxRate;
-    bool active;
-    QString category;
-};
-
 static void BM_JsonRead200Products(benchmark::State& state) {
     const std::string text = productsAnswer().dump();
     for (auto _ : state) {
         const Json answer = Json::parse(text);
-        const auto rows = JsonRead::list(answer, "items", [](const Json& m) {
-            return ProductRow{JsonRead::integer(m, "id"),       JsonRead::str(m, "name"),
-                              JsonRead::str(m, "code"),         JsonRead::str(m, "barcode"),
-                              JsonRead::number(m, "price"),     JsonRead::number(m, "cost"),
-                              JsonRead::number(m, "stock"),     JsonRead::number(m, "taxRate"),
-                              JsonRead::flag(m, "isActive", true), JsonRead::str(JsonRead::obj(m, "category"), "name")};
-        });
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(ResultPage<Product>::fromJson(answer, Product::fromJson));
     }
 }
-BENCHMARK(BM_JsonRead200Products);
+BENCHMARK(BM_JsonRead200Products)->Unit(benchmark::kMicrosecond);
+
+static void BM_Read30Documents(benchmark::State& state) {
+    Json items = Json::array();
+    for (int i = 0; i < 30; ++i) {
+        Json lines = Json::array();
+        for (int k = 0; k < 4; ++k)
+            lines.push_back({{"description", "Item"}, {"quantity", k + 1}, {"unitPrice", "120.00"}, {"taxPercent", 16},
+                             {"lineTotal", 139.2 * (k + 1)}});
+        items.push_back({{"id", i},
+                         {"code", "INV-" + std::to_string(1000 + i)},
+                         {"date", "2025-03-05T10:15:00Z"},
+                         {"dueDate", "2025-04-04"},
+                         {"customer", {{"id", 3}, {"name", "Mama Mboga"}}},
+                         {"status", {{"name", "Paid"}, {"key", "paid"}}},
+                         {"total", 556.8},
+                         {"balance", "0"},
+                         {"lines", lines}});
+    }
+    const std::string text = Json{{"items", items}, {"total", 30}, {"page", 1}, {"perPage", 30}}.dump();
+    for (auto _ : state) {
+        const Json answer = Json::parse(text);
+        benchmark::DoNotOptimize(ResultPage<Doc>::fromJson(answer, Doc::reader(DocKind::Invoice)));
+    }
+}
+BENCHMARK(BM_Read30Documents)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,5 @@
 #include "core/utils/json.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -33,10 +32,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
-const Json& value(const Json& map, std::string_view key) {
-    const Json* found = lookup(map, key);
-    return found ? *found : nullJson();
-}
 
 // Whole-text integer parse with surrounding blanks allowed, as users and servers write them.
 std::optional<qint64> parseInteger(const QString& text) {
@@ -71,6 +66,11 @@ const Json* lookup(const Json& map, std::string_view key) {
     return nullptr;
 }
 
+const Json& member(const Json& map, std::string_view key) {
+    const Json* found = lookup(map, key);
+    return found ? *found : nullJson();
+}
+
 QString stringForm(const Json& v) {
     switch (v.type()) {
     case Json::value_t::string: return qstr(v.get_ref<const std::string&>());
@@ -83,12 +83,12 @@ QString stringForm(const Json& v) {
 }
 
 QString str(const Json& map, std::string_view key, const QString& fallback) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     return v.is_null() ? fallback : stringForm(v);
 }
 
 std::optional<QString> strOrNull(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (v.is_null()) return std::nullopt;
     QString s = stringForm(v);
     if (s.isEmpty()) return std::nullopt;
@@ -100,7 +100,7 @@ qint64 integer(const Json& map, std::string_view key, qint64 fallback) {
 }
 
 std::optional<qint64> intOrNull(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (v.is_null()) return std::nullopt;
     if (v.is_number_integer()) return v.get<qint64>();
     if (v.is_number_float()) return truncate(v.get<double>());
@@ -110,32 +110,32 @@ std::optional<qint64> intOrNull(const Json& map, std::string_view key) {
 double number(const Json& map, std::string_view key) { return numberOrNull(map, key).value_or(0.0); }
 
 std::optional<double> numberOrNull(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (v.is_null()) return std::nullopt;
     if (v.is_number()) return v.get<double>();
     return parseReal(stringForm(v));
 }
 
 bool flag(const Json& map, std::string_view key, bool fallback) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_string()) return qstr(v.get_ref<const std::string&>()).compare(u"true", Qt::CaseInsensitive) == 0;
     return fallback;
 }
 
 Json obj(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     return v.is_object() ? v : Json::object();
 }
 
 std::optional<Json> objOrNull(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (!v.is_object()) return std::nullopt;
     return v;
 }
 
 QStringList strings(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     QStringList out;
     if (!v.is_array()) return out;
     out.reserve(qsizetype(v.size()));
@@ -144,35 +144,68 @@ QStringList strings(const Json& map, std::string_view key) {
 }
 
 std::optional<QDateTime> dateOrNull(const Json& map, std::string_view key) {
-    const Json& v = value(map, key);
+    const Json& v = member(map, key);
     if (v.is_null()) return std::nullopt;
     return parseDate(stringForm(v));
 }
 
 std::optional<QDateTime> parseDate(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)?)"
-                       R"(\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?\s*\z)"));
-    const auto m = pattern.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    QDateTime wall(date, QTime(hour, minute), Qt::UTC);
-    const QString zone = m.captured(7);
-    if (!zone.isEmpty() && zone.compare(u"z", Qt::CaseInsensitive) != 0) {
-        QString digits = zone.mid(1);
-        digits.remove(QLatin1Char(':'));
-        const int offsetMinutes = digits.left(2).toInt() * 60 + (digits.size() > 2 ? digits.mid(2, 2).toInt() : 0);
-        const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
-        // The seconds take part in the shift only through the minute they fall in.
-        wall = QDateTime(date, QTime(hour, minute, second), Qt::UTC).addSecs(-sign * offsetMinutes * 60);
+    // Hand-written rather than a regular expression: dates sit in every row of every list.
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digits = [&](int count, int& out) {
+        out = 0;
+        for (int k = 0; k < count; ++k, ++i) {
+            if (i >= n || !t[i].isDigit() || t[i].unicode() > '9') return false;
+            out = out * 10 + (t[i].unicode() - '0');
+        }
+        return true;
+    };
+    auto expect = [&](char c) {
+        if (i < n && t[i] == QLatin1Char(c)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digits(4, year) || !expect('-') || !digits(2, month) || !expect('-') || !digits(2, day)) return std::nullopt;
+    if (i < n && (t[i] == QLatin1Char('T') || t[i] == QLatin1Char('t') || t[i] == QLatin1Char(' '))) {
+        ++i;
+        if (!digits(2, hour) || !expect(':') || !digits(2, minute)) return std::nullopt;
+        if (expect(':')) {
+            if (!digits(2, second)) return std::nullopt;
+            if (expect('.') || expect(',')) {
+                const qsizetype start = i;
+                while (i < n && t[i].isDigit()) ++i;
+                if (i == start) return std::nullopt;
+            }
+        }
     }
-    const QDate d = wall.date();
-    const QTime t = wall.time();
-    return QDateTime(d, QTime(t.hour(), t.minute()));
+    int offsetMinutes = 0;
+    if (i < n) {
+        if (t[i] == QLatin1Char('Z') || t[i] == QLatin1Char('z')) {
+            ++i;
+        } else if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')) {
+            const int sign = t[i] == QLatin1Char('-') ? -1 : 1;
+            ++i;
+            int oh = 0, om = 0;
+            if (!digits(2, oh)) return std::nullopt;
+            if (i < n) {
+                expect(':');
+                if (!digits(2, om)) return std::nullopt;
+            }
+            offsetMinutes = sign * (oh * 60 + om);
+        }
+        if (i != n) return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    if (offsetMinutes == 0) return QDateTime(date, QTime(hour, minute));
+    // Another offset is first moved to UTC; the seconds take part only through that shift.
+    const QDateTime utc = QDateTime(date, QTime(hour, minute, second), Qt::UTC).addSecs(-qint64(offsetMinutes) * 60);
+    return QDateTime(utc.date(), QTime(utc.time().hour(), utc.time().minute()));
 }
 
 } // namespace orv::JsonRead

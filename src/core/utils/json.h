@@ -22,6 +22,8 @@ namespace JsonRead {
 
 // The member's value, or nullptr when the lookup finds nothing (reads as null).
 const Json* lookup(const Json& map, std::string_view key);
+// The member's value, or a null value when the lookup finds nothing.
+const Json& member(const Json& map, std::string_view key);
 
 // The string form of any value: strings as they are, 5 as "5", 2.5 as "2.5", true as "true",
 // null as "null", objects and arrays as their JSON text.
