@@ -5,7 +5,7 @@
 #include "core/config/app_settings.h"
 #include "core/error_reporter.h"
 #include "core/network/api_client.h"
-#include "core/state/container.h"
+#include "data/providers.h"
 #include "core/storage/preferences.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #include "app/kestro_app.h"
 
 #include "core/config/app_settings.h"
-#include "core/state/container.h"
+#include "data/providers.h"
 
 namespace orv {
 

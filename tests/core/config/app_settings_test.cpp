@@ -1,5 +1,5 @@
 #include "core/config/app_settings.h"
-#include "core/state/container.h"
+#include "data/providers.h"
 #include "support/temp_store.h"
 
 #include <QSignalSpy>
@@ -86,7 +86,7 @@ TEST(Container, PreferencesWithoutOverrideFailAtOnce) {
 
 TEST(Container, BuildsSettingsOnceFromTheOverride) {
     test::TempStore store;
-    Container container({store.prefs.get(), std::nullopt});
+    Container container({store.prefs.get(), std::nullopt, {}, {}, false});
     EXPECT_EQ(&container.preferences(), store.prefs.get());
     EXPECT_EQ(&container.appSettings(), &container.appSettings());
 }
