@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     orvs::seedDemo(db, options.demoPassword);
 
     httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // One thread per open connection: keep-alive clients hold theirs between requests.
+    server.new_task_queue = [] { return new httplib::ThreadPool(256); };
     server.set_keep_alive_max_count(1000);
     server.set_payload_max_length(16 * 1024 * 1024);
     orvs::App app(db, options);

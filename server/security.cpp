@@ -60,21 +60,21 @@ bool CsrfTokens::consume(const std::string& token) {
     return valid;
 }
 
-bool LoginLimiter::over(Entry& e) {
+bool LoginLimiter::over(Entry& e, int limit) {
     if (std::chrono::steady_clock::now() - e.since > m_window) e = Entry{};
-    return e.count >= m_limit;
+    return e.count >= limit;
 }
 
 bool LoginLimiter::blocked(const std::string& account, const std::string& address) {
     std::lock_guard lock(m_mutex);
-    return over(m_entries["a:" + account]) || over(m_entries["ip:" + address]);
+    return over(m_entries["a:" + account], m_perAccount) || over(m_entries["ip:" + address], m_perAddress);
 }
 
 void LoginLimiter::failed(const std::string& account, const std::string& address) {
     std::lock_guard lock(m_mutex);
     for (const std::string& key : {"a:" + account, "ip:" + address}) {
         Entry& e = m_entries[key];
-        over(e);
+        over(e, 0); // restarts an expired window
         if (e.count++ == 0) e.since = std::chrono::steady_clock::now();
     }
 }

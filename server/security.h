@@ -33,8 +33,9 @@ private:
 // further attempts get 429 until the window has passed.
 class LoginLimiter {
 public:
-    explicit LoginLimiter(int limit = 5, std::chrono::seconds window = std::chrono::seconds(60))
-        : m_limit(limit), m_window(window) {}
+    // Five failures per account, thirty per address (a shop's tills share one address).
+    explicit LoginLimiter(int perAccount = 5, int perAddress = 30, std::chrono::seconds window = std::chrono::seconds(60))
+        : m_perAccount(perAccount), m_perAddress(perAddress), m_window(window) {}
     bool blocked(const std::string& account, const std::string& address);
     void failed(const std::string& account, const std::string& address);
     void succeeded(const std::string& account);
@@ -44,9 +45,10 @@ private:
         int count = 0;
         std::chrono::steady_clock::time_point since;
     };
-    bool over(Entry& e);
+    bool over(Entry& e, int limit);
     std::mutex m_mutex;
-    int m_limit;
+    int m_perAccount;
+    int m_perAddress;
     std::chrono::seconds m_window;
     std::map<std::string, Entry> m_entries;
 };

@@ -80,26 +80,28 @@ void seedDemo(Db& db, const std::string& demoPassword) {
         const Json kg = db.scalar("SELECT id FROM units WHERE company_id = ? AND abbreviation = 'kg'", {c});
         const Json hour = db.scalar("SELECT id FROM units WHERE company_id = ? AND abbreviation = 'hr'", {c});
 
-        struct P { int cat; const char* name; double cost, price; bool vat; int opening; bool kilo = false; };
+        // `stock` is what is on the shelf today, after the 60 days of sales below.
+        struct P { int cat; const char* name; double cost, price; bool vat; int stock; bool kilo = false; };
         const P products[] = {
             {0, "Coca-Cola 500ml", 45, 70, true, 240}, {0, "Fanta Orange 500ml", 45, 70, true, 200},
             {0, "Dasani Water 1L", 40, 60, true, 300}, {0, "Minute Maid Mango 400ml", 55, 85, true, 150},
-            {0, "Tusker Lager 500ml", 170, 250, true, 22}, {0, "Ketepa Tea 100 bags", 190, 260, true, 90},
+            {0, "Tusker Lager 500ml", 170, 250, true, 8}, {0, "Ketepa Tea 100 bags", 190, 260, true, 90},
             {0, "Nescafe Classic 50g", 280, 380, true, 60}, {0, "Brookside Milk 500ml", 50, 65, false, 180},
             {1, "Jogoo Maize Flour 2kg", 150, 190, false, 160}, {1, "Pembe Wheat Flour 2kg", 170, 215, false, 120},
             {1, "Mumias Sugar 1kg", 140, 175, false, 140}, {1, "Daawat Rice 1kg", 180, 230, false, 100},
             {1, "Elianto Cooking Oil 1L", 290, 360, true, 80}, {1, "Blue Band 250g", 120, 155, true, 70},
-            {1, "Royco Mchuzi Mix 200g", 85, 120, true, 90}, {1, "Eggs (tray of 30)", 390, 480, false, 18},
+            {1, "Royco Mchuzi Mix 200g", 85, 120, true, 90}, {1, "Eggs (tray of 30)", 390, 480, false, 6},
             {1, "Tomatoes (kg)", 60, 100, false, 50, true}, {1, "Onions (kg)", 70, 110, false, 45, true},
             {2, "Omo Washing Powder 1kg", 260, 330, true, 70}, {2, "Sunlight Bar Soap", 90, 120, true, 110},
             {2, "Jik Bleach 750ml", 120, 160, true, 60}, {2, "Toilet Paper 4-pack", 140, 190, true, 90},
             {2, "Doom Insect Spray", 310, 420, true, 9}, {2, "Matchbox (pack of 10)", 40, 60, true, 120},
             {2, "Candles (pack of 6)", 90, 130, true, 0}, {3, "Colgate Toothpaste 100ml", 140, 190, true, 80},
             {3, "Geisha Soap 125g", 55, 80, true, 130}, {3, "Nivea Lotion 400ml", 420, 560, true, 30},
-            {3, "Always Pads", 95, 130, true, 75}, {3, "Gillette Razor", 60, 95, true, 12},
+            {3, "Always Pads", 95, 130, true, 75}, {3, "Gillette Razor", 60, 95, true, 4},
             {3, "Vaseline 250ml", 190, 260, true, 40}, {3, "Dettol 250ml", 230, 310, true, 35},
         };
         std::vector<long long> ids;
+        std::vector<std::pair<long long, int>> shelf;
         int n = 0;
         for (const P& p : products) {
             ++n;
@@ -107,11 +109,11 @@ void seedDemo(Db& db, const std::string& demoPassword) {
                 "INSERT INTO products(company_id, name, code, barcode, category_id, unit_id, tax_rate_id, purchase_price, "
                 "sale_price, reorder_level, on_hand) VALUES(?,?,?,?,?,?,?,?,?,?,?)",
                 {c, p.name, "P" + std::to_string(1000 + n), std::to_string(6161100000000LL + n * 7919), catIds[size_t(p.cat)],
-                 p.kilo ? kg : piece, p.vat ? vat : exempt, p.cost, p.price, p.opening < 30 ? 5 : 10, 0});
-            db.exec("UPDATE products SET on_hand = ? WHERE id = ?", {p.opening + 20 * 6, id});
-            db.exec("INSERT INTO stock_moves(company_id, product_id, date, type, quantity, balance) VALUES(?,?,?,'opening',?,?)",
-                    {c, id, stamp(61, 8 * 60), p.opening + 20 * 6, p.opening + 20 * 6});
+                 p.kilo ? kg : piece, p.vat ? vat : exempt, p.cost, p.price, 10, 400});
+            db.exec("INSERT INTO stock_moves(company_id, product_id, date, type, quantity, balance) VALUES(?,?,?,'opening',400,400)",
+                    {c, id, stamp(61, 8 * 60)});
             ids.push_back(id);
+            shelf.emplace_back(id, p.stock);
         }
         const std::pair<const char*, double> services[] = {{"Phone charging", 30}, {"Delivery (within town)", 150},
                                                            {"M-Pesa agent service", 50}, {"Gift wrapping", 100}};
@@ -167,13 +169,13 @@ void seedDemo(Db& db, const std::string& demoPassword) {
             if (day % 10 == 4)
                 recordSpending(db, c, "expense", stamp(day, 10 * 60), expenseCats[3]["id"], "KPLC tokens", pick(8, 15) * 100, "mobileMoney");
         }
-        // Money in the accounts that the demo started with, and stock counted back to zero where
-        // sales ran past it.
+        // Money the demo started with, and this morning's stock take (a few items run low or out).
         db.exec("UPDATE accounts SET balance = balance + 25000 WHERE company_id = ? AND type = 'bank'", {c});
-        for (const Json& p : db.query("SELECT id, on_hand FROM products WHERE company_id = ? AND track_stock = 1 AND on_hand < 0", {c})) {
-            db.exec("UPDATE products SET on_hand = 0 WHERE id = ?", {p["id"]});
-            db.exec("INSERT INTO stock_moves(company_id, product_id, date, type, quantity, balance) VALUES(?,?,?,'stockTake',?,0)",
-                    {c, p["id"], stamp(0, 7 * 60), -p["on_hand"].get<double>()});
+        for (const auto& [id, stock] : shelf) {
+            const double onHand = db.scalar("SELECT on_hand FROM products WHERE id = ?", {id}).get<double>();
+            db.exec("UPDATE products SET on_hand = ? WHERE id = ?", {stock, id});
+            db.exec("INSERT INTO stock_moves(company_id, product_id, date, type, quantity, balance) VALUES(?,?,?,'stockTake',?,?)",
+                    {c, id, stamp(0, 7 * 60), stock - onHand, stock});
         }
     });
 }
