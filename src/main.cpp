@@ -2,11 +2,17 @@
 // error reporter, then the app under one state container.
 #include "app/kestro_app.h"
 #include "app/orvanta_application.h"
+#include "app/app_services.h"
+#include "app/qml_types.h"
+#include "features/auth/auth_controller.h"
+#include "routing/app_router.h"
 #include "core/config/app_settings.h"
 #include "core/error_reporter.h"
 #include "core/network/api_client.h"
 #include "data/providers.h"
 #include "core/storage/preferences.h"
+#include "core/config/build_config.h"
+#include "data/providers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -22,13 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-void loadFonts() {
-    for (const char* file : {":/fonts/outfit-latin-400-normal.woff", ":/fonts/outfit-latin-500-normal.woff",
-                             ":/fonts/outfit-latin-600-normal.woff", ":/fonts/outfit-latin-700-normal.woff",
-                             ":/fonts/material-icons-latin-400-normal.woff"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-}
 
 QString preferencesPath() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -58,9 +57,22 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption grabOption(QStringLiteral("grab"),
                                         QStringLiteral("Save the first frame to a PNG file, then exit."),
                                         QStringLiteral("file"));
-    cli.addOption(serverOption);
-    cli.addOption(quitOption);
-    cli.addOption(grabOption);
+    // Screenshots and demos: window size, theme for this run only, a demo account to sign in
+    // with (the demo password is the build setting), and a tab to open.
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size, e.g. 390x844."),
+                                        QStringLiteral("WxH"));
+    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light or dark for this run."),
+                                         QStringLiteral("mode"));
+    const QCommandLineOption demoOption(QStringLiteral("demo-sign-in"),
+                                        QStringLiteral("Sign in with this demo account and the demo password."),
+                                        QStringLiteral("email"));
+    const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Open this tab, e.g. /more."),
+                                         QStringLiteral("path"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the local data."),
+                                        QStringLiteral("dir"));
+    for (const auto* o : {&serverOption, &quitOption, &grabOption, &sizeOption, &themeOption, &demoOption, &routeOption,
+                          &dataOption})
+        cli.addOption(*o);
     cli.process(app);
 
     // 2. Date formats: month and weekday names are English everywhere.
@@ -70,7 +82,12 @@ int main(int argc, char* argv[]) {
     // 5. The preferences store.
     std::unique_ptr<orv::Preferences> prefs;
     try {
-        prefs = orv::Preferences::open(preferencesPath());
+        QString path = preferencesPath();
+        if (cli.isSet(dataOption)) {
+            QDir().mkpath(cli.value(dataOption));
+            path = cli.value(dataOption) + QStringLiteral("/preferences.sqlite");
+        }
+        prefs = orv::Preferences::open(path);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Orvanta cannot open its local data: %s\n", e.what());
         return 1;
@@ -87,25 +104,46 @@ int main(int argc, char* argv[]) {
     if (cli.isSet(serverOption)) options.serverOverride = cli.value(serverOption);
     orv::Container container(options);
 
-    loadFonts();
-    QGuiApplication::setFont(QFont(QStringLiteral("Outfit")));
-    QQmlApplicationEngine engine;
+    orv::AppServices::install(&container);
+    orv::loadFonts();
     orv::KestroApp root(container);
-    qmlRegisterSingletonInstance("Orvanta", 1, 0, "App", &root);
+    if (cli.isSet(themeOption)) root.overrideTheme(cli.value(themeOption));
+    orv::registerQmlTypes(&root);
+
+    QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
-    if (cli.isSet(quitOption) || cli.isSet(grabOption)) {
-        const QString grabFile = cli.value(grabOption);
-        for (QObject* root : engine.rootObjects())
-            if (auto* window = qobject_cast<QQuickWindow*>(root))
-                QObject::connect(
-                    window, &QQuickWindow::frameSwapped, &app,
-                    [window, grabFile] {
-                        if (!grabFile.isEmpty()) window->grabWindow().save(grabFile);
-                        QCoreApplication::quit();
-                    },
-                    Qt::SingleShotConnection);
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return 1;
+    if (cli.isSet(sizeOption)) {
+        const QStringList wh = cli.value(sizeOption).split(QLatin1Char('x'));
+        if (wh.size() == 2) window->resize(wh[0].toInt(), wh[1].toInt());
+    }
+    if (cli.isSet(demoOption)) {
+        // Waits for the stored session check, then signs in when nobody is.
+        auto signIn = [&container, email = cli.value(demoOption)] {
+            if (container.auth().state().kind != orv::AuthState::Kind::SignedOut) return;
+            orv::ErrorReporter::detach(container.auth().signIn(email, QString::fromUtf8(orv::build::demoPassword)));
+        };
+        QObject::connect(&container.auth(), &orv::AuthController::stateChanged, &root, signIn,
+                         Qt::SingleShotConnection);
+    }
+    if (cli.isSet(routeOption))
+        QObject::connect(&container.auth(), &orv::AuthController::stateChanged, &root, [&root, route = cli.value(routeOption)] {
+            qobject_cast<orv::AppRouter*>(root.router())->go(route);
+        });
+    if (cli.isSet(quitOption)) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::quit(); },
+                         Qt::SingleShotConnection);
+    }
+    if (cli.isSet(grabOption)) {
+        // Give the screen time to load its data before the picture is taken.
+        const QString file = cli.value(grabOption);
+        QTimer::singleShot(2500, window, [window, file] {
+            window->grabWindow().save(file);
+            QCoreApplication::quit();
+        });
     }
     return app.exec();
 }

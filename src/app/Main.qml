@@ -1,39 +1,47 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Orvanta
 
+// The root window: the router decides between splash, sign-in, the platform console and the shell.
 ApplicationWindow {
     id: window
     width: 1280
     height: 800
     visible: true
-    title: "Orvanta: Business Suite"
-    color: "#E6EFF3"
+    title: App.title
+    color: Theme.canvas
+    font.family: Theme.font
+    Material.theme: App.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 8
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Orvanta"
-            font.family: "Outfit"
-            font.pixelSize: 40
-            font.weight: Font.DemiBold
-            color: "#0B3C49"
-        }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Point of sale, invoices, expenses, reports and a CRM for your business."
-            font.family: "Outfit"
-            font.pixelSize: 16
-            color: "#5B7480"
-        }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: App.serverUrl
-            font.family: "Outfit"
-            font.pixelSize: 13
-            color: "#5B7480"
+    Binding { target: Theme; property: "dark"; value: App.dark }
+
+    readonly property string location: App.router.location
+    readonly property string area: location === "/splash" || location === "/" ? "splash"
+                                  : location === "/login" ? "login"
+                                  : location === "/platform" ? "platform" : "shell"
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: window.area === "splash" ? splash
+                       : window.area === "login" ? login
+                       : window.area === "platform" ? platform : shell
+    }
+    Component { id: splash; SplashScreen {} }
+    Component {
+        id: login
+        StackView {
+            initialItem: LoginScreen {}
         }
     }
+    Component {
+        id: platform
+        Item {
+            AppBackdrop { anchors.fill: parent }
+            EmptyView { anchors.centerIn: parent; width: 360; icon: "admin_panel_settings"; title: "Platform console"; message: "This area is on its way." }
+        }
+    }
+    Component { id: shell; AppShell {} }
 }

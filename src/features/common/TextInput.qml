@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvanta
+
+// An outlined text field with its label above, corner radius 18.
+Column {
+    id: root
+    property alias text: field.text
+    property alias placeholder: field.placeholderText
+    property string label
+    property bool secret: false
+    property alias field: field
+    property int inputHints: Qt.ImhNone
+    signal accepted()
+    spacing: 6
+    Label {
+        text: root.label
+        visible: text.length > 0
+        font.family: Theme.font
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Theme.muted
+    }
+    TextField {
+        id: field
+        width: root.width
+        font.family: Theme.font
+        font.pixelSize: 15
+        color: Theme.ink
+        inputMethodHints: root.inputHints
+        echoMode: root.secret && !eye.checked ? TextInput.Password : TextInput.Normal
+        rightPadding: root.secret ? 44 : 14
+        leftPadding: 14
+        background: Rectangle {
+            implicitHeight: 52
+            radius: Theme.fieldRadius
+            color: Theme.dark ? "#1A12333D" : "#CCFFFFFF"
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? Theme.primary : Theme.outlineVariant
+        }
+        onAccepted: root.accepted()
+        ToolButton {
+            id: eye
+            visible: root.secret
+            checkable: true
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: Icon { name: eye.checked ? "visibility_off" : "visibility"; size: 20; color: Theme.muted }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#include "features/more/more_view_model.h"
+
+#include "app/app_services.h"
+#include "core/error_reporter.h"
+#include "core/network/api_exception.h"
+#include "core/utils/formatters.h"
+#include "data/providers.h"
+#include "data/sync/sync_controller.h"
+#include "features/auth/auth_controller.h"
+#include "features/more/sync_status.h"
+
+#include <QPointer>
+
+namespace orv {
+
+MoreViewModel::MoreViewModel(QObject* parent) : QObject(parent), m_container(AppServices::container()) {
+    connect(&m_container.auth(), &AuthController::stateChanged, this, &MoreViewModel::userChanged);
+    connect(&m_container.sync(), &SyncController::stateChanged, this, &MoreViewModel::syncChanged);
+}
+
+QString MoreViewModel::displayName() const {
+    const auto me = m_container.me();
+    return me ? me->displayName : QString();
+}
+QString MoreViewModel::userName() const {
+    const auto me = m_container.me();
+    return me ? me->userName : QString();
+}
+QStringList MoreViewModel::roles() const {
+    const auto me = m_container.me();
+    return me ? me->roles : QStringList();
+}
+QString MoreViewModel::initials() const { return Fmt::initials(displayName()); }
+
+QString MoreViewModel::syncTitle() const { return orv::syncTitle(m_container.sync().state()); }
+QString MoreViewModel::syncSubtitle() const { return orv::syncSubtitle(m_container.sync().state()); }
+QString MoreViewModel::syncedText() const { return orv::syncedText(m_container.sync().state().lastSync); }
+bool MoreViewModel::syncAttention() const { return !m_container.sync().state().refused().isEmpty(); }
+bool MoreViewModel::syncing() const { return m_container.sync().state().syncing; }
+
+QString MoreViewModel::syncIcon() const {
+    const SyncState& s = m_container.sync().state();
+    if (s.offline) return QStringLiteral("cloud_off");
+    return s.pending() == 0 ? QStringLiteral("cloud_done") : QStringLiteral("cloud_upload");
+}
+
+QVariantList MoreViewModel::queue() const {
+    QVariantList out;
+    for (const QueuedChange& c : m_container.sync().state().queue)
+        out.append(QVariantMap{{"key", c.key},
+                               {"title", c.label()},
+                               {"subtitle", queuedSubtitle(c)},
+                               {"refused", c.error.has_value()},
+                               {"error", c.error.value_or(QString())}});
+    return out;
+}
+
+void MoreViewModel::syncNow() { ErrorReporter::detach(m_container.sync().syncNow(false)); }
+
+void MoreViewModel::discard(const QString& key) { m_container.sync().discard(key); }
+
+void MoreViewModel::signOut() { ErrorReporter::detach(m_container.auth().signOut()); }
+
+void MoreViewModel::changePassword(const QString& current, const QString& next, const QString& confirmation) {
+    if (m_passwordBusy) return;
+    if (const auto problem = checkNewPassword(next, confirmation)) return emit toast(*problem);
+    m_passwordBusy = true;
+    emit passwordChanged();
+    QPointer<MoreViewModel> self(this);
+    ErrorReporter::detach([](QPointer<MoreViewModel> vm, QString current, QString next) -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await vm->m_container.auth().changePassword(current, next);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!vm) co_return; // the sheet is gone: nothing to show
+        vm->m_passwordBusy = false;
+        emit vm->passwordChanged();
+        if (failure) co_return emit vm->toast(describeError(failure));
+        emit vm->toast(QStringLiteral("Password changed."));
+        emit vm->passwordSaved();
+    }(self, current, next));
+}
+
+} // namespace orv
