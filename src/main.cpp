@@ -68,10 +68,13 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("email"));
     const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Open this tab, e.g. /more."),
                                          QStringLiteral("path"));
+    const QCommandLineOption openOption(QStringLiteral("open"),
+                                        QStringLiteral("Open a sign-in page: register, forgot or code."),
+                                        QStringLiteral("page"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the local data."),
                                         QStringLiteral("dir"));
     for (const auto* o : {&serverOption, &quitOption, &grabOption, &sizeOption, &themeOption, &demoOption, &routeOption,
-                          &dataOption})
+                          &dataOption, &openOption})
         cli.addOption(*o);
     cli.process(app);
 
@@ -108,6 +111,7 @@ int main(int argc, char* argv[]) {
     orv::loadFonts();
     orv::KestroApp root(container);
     if (cli.isSet(themeOption)) root.overrideTheme(cli.value(themeOption));
+    root.setStartPage(cli.value(openOption));
     orv::registerQmlTypes(&root);
 
     QQmlApplicationEngine engine;

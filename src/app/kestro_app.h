@@ -21,6 +21,7 @@ class KestroApp : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(QObject* router READ router CONSTANT)
     Q_PROPERTY(QVariantList quickAdd READ quickAdd NOTIFY userChanged)
+    Q_PROPERTY(QString startPage MEMBER m_startPage CONSTANT)
 public:
     explicit KestroApp(Container& container, QObject* parent = nullptr);
     ~KestroApp() override;
@@ -34,6 +35,8 @@ public:
     QVariantList quickAdd() const;
     // For start-up checks and screenshots: shows this mode without storing it.
     void overrideTheme(const QString& mode);
+    // For screenshots: a sign-in page to open over the login screen ("register", "forgot", "code").
+    void setStartPage(const QString& page) { m_startPage = page; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +49,7 @@ private:
     Container& m_container;
     std::unique_ptr<AppRouter> m_router;
     QString m_override;
+    QString m_startPage;
 };
 
 } // namespace orv

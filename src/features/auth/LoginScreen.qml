@@ -15,6 +15,15 @@ FormPage {
                             { email: email, purpose: purpose, retryAfter: retryAfter, devCode: devCode, notice: notice })
     }
     property string notice: ""
+    Component.onCompleted: {
+        const pages = {
+            register: ["RegisterScreen.qml", {}],
+            forgot: ["ForgotPasswordScreen.qml", { email: "owner@demo.orvanta.test" }],
+            code: ["EmailCodeScreen.qml", { email: "owner@demo.orvanta.test", purpose: "verify", retryAfter: 42, devCode: "123456" }]
+        }
+        const start = pages[App.startPage]
+        if (start) Qt.callLater(() => page.stack.push("qrc:/qt/qml/Orvanta/features/auth/" + start[0], start[1]))
+    }
 
     HeroCard {
         width: parent.width
