@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
@@ -138,8 +139,22 @@ int main(int argc, char* argv[]) {
             qobject_cast<orv::AppRouter*>(root.router())->go(route);
         });
     if (cli.isSet(quitOption)) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::quit(); },
-                         Qt::SingleShotConnection);
+        // Start-up measurement: the first frame past the splash screen (login or shell), its
+        // memory, then out.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [router = qobject_cast<orv::AppRouter*>(root.router()), done = false]() mutable {
+                if (done || router->location() == u"/splash" || router->location() == u"/") return;
+                done = true;
+                QFile status(QStringLiteral("/proc/self/status"));
+                long rss = -1;
+                if (status.open(QIODevice::ReadOnly))
+                    for (const QByteArray& line : status.readAll().split('\n'))
+                        if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed().split(' ').first().toLong();
+                std::printf("first frame: rss %ld kB\n", rss);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
     }
     if (cli.isSet(grabOption)) {
         // Give the screen time to load its data before the picture is taken.

@@ -1,6 +1,9 @@
 // The stand-in server over HTTP, through the app's own client and request layer.
 #include "core/network/api_exception.h"
 #include "data/kestro_api.h"
+#include "data/providers.h"
+#include "features/auth/auth_controller.h"
+#include "routing/app_router.h"
 #include "support/await.h"
 #include "support/server_process.h"
 #include "support/temp_store.h"
@@ -218,4 +221,32 @@ TEST_F(Server, SaleValidation) {
     const auto open = await(owner.documents(DocKind::Invoice, "open"));
     for (const Doc& d : open.items) EXPECT_GT(d.balance, 0);
     EXPECT_EQ(await(owner.document(DocKind::Invoice, sale.id)).code, sale.code);
+}
+
+// The app's own container, auth controller and router against the real server.
+TEST_F(Server, SignInLandsOnHomeAndSignOutReturnsToLogin) {
+    TempStore local;
+    Container::Options options;
+    options.preferences = local.prefs.get();
+    options.serverOverride = server->baseUrl();
+    options.secureStore = std::make_shared<MemorySecureStore>();
+    options.restoreSession = false;
+    Container container(options);
+    AppRouter router(container.auth());
+    EXPECT_EQ(router.location(), "/splash");
+    await(container.auth().restore());
+    EXPECT_EQ(router.location(), "/login");
+
+    await(container.auth().signIn("owner@demo.orvanta.test", "demo1234"));
+    EXPECT_EQ(router.location(), "/home");
+    router.go("/crm");
+    EXPECT_EQ(router.location(), "/crm");
+    await(container.auth().signOut());
+    EXPECT_EQ(router.location(), "/login");
+
+    await(container.auth().signIn("admin@demo.orvanta.test", "demo1234"));
+    EXPECT_EQ(router.location(), "/platform");
+    router.go("/crm");
+    EXPECT_EQ(router.location(), "/platform");
+    await(container.auth().signOut());
 }

@@ -1,0 +1,97 @@
+// Every screen loads offscreen against fixture data without a single QML warning.
+#include "app/app_services.h"
+#include "app/kestro_app.h"
+#include "app/qml_types.h"
+#include "support/app_harness.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(u"XDG_RUNTIME_DIR")) g_messages << message;
+    if (g_previous) g_previous(type, context, message);
+}
+
+class Screens : public ::testing::Test {
+protected:
+    static inline AppHarness* app = nullptr;
+    static inline KestroApp* root = nullptr;
+    static inline QQmlEngine* engine = nullptr;
+
+    static void SetUpTestSuite() {
+        QQuickStyle::setStyle("Material");
+        app = new AppHarness();
+        app->business.addUser("owner@demo.orvanta.test", "demo1234", "tok-owner");
+        AppServices::install(app->container.get());
+        loadFonts();
+        root = new KestroApp(*app->container);
+        registerQmlTypes(root);
+        engine = new QQmlEngine();
+        engine->addImportPath("qrc:/qt/qml");
+        g_previous = qInstallMessageHandler(collect);
+    }
+    static void TearDownTestSuite() {
+        qInstallMessageHandler(g_previous);
+        delete engine;
+        delete root;
+        AppServices::install(nullptr);
+        delete app;
+    }
+    void SetUp() override { g_messages.clear(); }
+
+    // Shows `qml` (a QML snippet using the module) in a window of the given size.
+    void show(const QString& body, QSize size = {390, 844}) {
+        QQmlComponent component(engine);
+        component.setData(("import QtQuick\nimport QtQuick.Controls\nimport Orvanta\nApplicationWindow { visible: true; width: " +
+                           QString::number(size.width()) + "; height: " + QString::number(size.height()) + "\n" + body + "\n}")
+                              .toUtf8(),
+                          QUrl("qrc:/qt/qml/Orvanta/test.qml"));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        std::unique_ptr<QObject> window(component.create());
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        pump(400ms);
+        window.reset();
+        pump(20ms);
+        EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(Screens, SignInScreensLoadCleanly) {
+    await(app->auth().restore());
+    for (QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+        for (bool dark : {false, true}) {
+            root->overrideTheme(dark ? "dark" : "light");
+            show("SplashScreen { anchors.fill: parent }", size);
+            show("StackView { anchors.fill: parent; initialItem: LoginScreen {} }", size);
+            show("StackView { anchors.fill: parent; initialItem: RegisterScreen {} }", size);
+            show("StackView { anchors.fill: parent; initialItem: ForgotPasswordScreen { email: \"a@b.c\" } }", size);
+            show("StackView { anchors.fill: parent; initialItem: EmailCodeScreen { email: \"a@b.c\"; purpose: \"reset\"; "
+                 "retryAfter: 30; devCode: \"123456\"; notice: \"Check your inbox.\" } }",
+                 size);
+        }
+    }
+}
+
+TEST_F(Screens, ShellAndMoreLoadCleanly) {
+    app->signIn("owner@demo.orvanta.test", "demo1234");
+    for (QSize size : {QSize(390, 844), QSize(839, 800), QSize(840, 800)}) {
+        show("AppShell { anchors.fill: parent }", size);
+        show("MoreScreen { anchors.fill: parent }", size);
+    }
+    show("QuickAddSheet { Component.onCompleted: open() }");
+}
