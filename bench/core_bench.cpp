@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "core/utils/money.h"
 #include "data/models.h"
+#include "features/pos/cart.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -87,5 +88,18 @@ static void BM_Read30Documents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Read30Documents)->Unit(benchmark::kMicrosecond);
+
+static void BM_CartTotals100(benchmark::State& state) {
+    CartController cart;
+    for (int i = 0; i < 100; ++i) {
+        Product p;
+        p.id = i;
+        p.salePrice = 50 + i;
+        p.taxRate = i % 2 ? 16 : 0;
+        cart.add(p, 1 + i % 3);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(cart.cart().totals(false));
+}
+BENCHMARK(BM_CartTotals100);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "core/error_reporter.h"
 #include "core/network/api_exception.h"
 #include "core/utils/formatters.h"
+#include "features/common/attempt.h"
 #include "data/providers.h"
 #include "data/sync/sync_controller.h"
 #include "features/auth/auth_controller.h"
@@ -68,16 +69,12 @@ void MoreViewModel::changePassword(const QString& current, const QString& next, 
     emit passwordChanged();
     QPointer<MoreViewModel> self(this);
     ErrorReporter::detach([](QPointer<MoreViewModel> vm, QString current, QString next) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await vm->m_container.auth().changePassword(current, next);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        AttemptFeedback feedback{[vm](const QString& text) { emit vm->toast(text); }, {}, {}};
+        const bool done = co_await attemptVoid(vm.data(), vm->m_container.auth().changePassword(current, next), feedback);
         if (!vm) co_return; // the sheet is gone: nothing to show
         vm->m_passwordBusy = false;
         emit vm->passwordChanged();
-        if (failure) co_return emit vm->toast(describeError(failure));
+        if (!done) co_return;
         emit vm->toast(QStringLiteral("Password changed."));
         emit vm->passwordSaved();
     }(self, current, next));
