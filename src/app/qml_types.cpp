@@ -3,6 +3,8 @@
 #include "app/kestro_app.h"
 #include "features/auth/sign_in_view_models.h"
 #include "features/more/more_view_model.h"
+#include "features/pos/checkout_view_model.h"
+#include "features/pos/pos_view_model.h"
 #include "routing/app_router.h"
 
 #include <QFont>
@@ -21,6 +23,8 @@ void registerQmlTypes(KestroApp* app) {
     qmlRegisterType<EmailCodeViewModel>(uri, 1, 0, "EmailCodeViewModel");
     qmlRegisterType<ForgotPasswordViewModel>(uri, 1, 0, "ForgotPasswordViewModel");
     qmlRegisterType<MoreViewModel>(uri, 1, 0, "MoreViewModel");
+    qmlRegisterType<PosViewModel>(uri, 1, 0, "PosViewModel");
+    qmlRegisterType<CheckoutViewModel>(uri, 1, 0, "CheckoutViewModel");
 }
 
 void loadFonts() {

@@ -5,6 +5,7 @@
 #include "core/storage/preferences.h"
 #include "data/sync/sync_controller.h"
 #include "features/auth/auth_controller.h"
+#include "features/pos/cart.h"
 
 namespace orv {
 
@@ -106,6 +107,11 @@ SyncController& Container::sync() {
         m_sync->rebuild(s.isSignedIn() ? std::optional<QString>(s.session->userName) : std::nullopt);
     }
     return *m_sync;
+}
+
+CartController& Container::cart() {
+    if (!m_cart) m_cart = std::make_unique<CartController>();
+    return *m_cart;
 }
 
 std::optional<Me> Container::me() { return auth().state().me; }

@@ -18,6 +18,7 @@ class Preferences;
 class AppSettingsController;
 class AuthController;
 class SyncController;
+class CartController;
 
 // The app-wide container of shared state holders, created once at start with the opened
 // preferences store. Holders are made on first use and live as long as the container.
@@ -45,6 +46,8 @@ public:
     SessionStorage& sessionStorage();
     AuthController& auth();
     SyncController& sync();
+    // The sale being built at the counter; in memory only, for as long as the app runs.
+    CartController& cart();
 
     std::optional<Me> me();
     // The signed-in business's currency, "KES" when nobody is signed in.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<SessionStorage> m_sessionStorage;
     std::unique_ptr<AuthController> m_auth;
     std::unique_ptr<SyncController> m_sync;
+    std::unique_ptr<CartController> m_cart;
     std::shared_ptr<KestroApi> m_api;
     std::tuple<std::optional<QString>, std::optional<QString>, QString> m_apiKey;
     std::unique_ptr<Holders> m_holders;

@@ -1,0 +1,150 @@
+#include "features/pos/checkout_view_model.h"
+
+#include "app/app_services.h"
+#include "core/error_reporter.h"
+#include "core/utils/formatters.h"
+#include "data/kestro_api.h"
+#include "data/providers.h"
+#include "features/auth/auth_controller.h"
+#include "features/common/attempt.h"
+#include "features/pos/pos_logic.h"
+
+#include <QPointer>
+
+namespace orv {
+
+CheckoutViewModel::CheckoutViewModel(QObject* parent)
+    : QObject(parent), m_container(AppServices::container()), m_lookups(&m_container.lookups()) {
+    const double discount = m_container.cart().cart().discount;
+    m_discountText = discount == 0 ? QString() : Fmt::qty(discount);
+    connect(&m_container.cart(), &CartController::changed, this, &CheckoutViewModel::changed);
+    connect(&m_container.lookups(), &HolderBase::changed, this, &CheckoutViewModel::changed);
+}
+
+bool CheckoutViewModel::pricesIncludeTax() const {
+    const auto me = m_container.me();
+    return me && me->business.pricesIncludeTax;
+}
+
+QString CheckoutViewModel::money(double amount) const { return Fmt::money(m_container.currency(), amount); }
+
+double CheckoutViewModel::totalAmount() const { return m_container.cart().cart().totals(pricesIncludeTax()).total; }
+
+QVariantList CheckoutViewModel::lines() const {
+    QVariantList out;
+    for (const CartLine& l : m_container.cart().cart().lines)
+        out.append(QVariantMap{{"id", l.product.id},
+                               {"name", l.product.name},
+                               {"each", money(l.unitPrice) + QStringLiteral(" each")},
+                               {"quantity", Fmt::qty(l.quantity)},
+                               {"service", !l.product.onHand.has_value() || l.product.isService}});
+    return out;
+}
+
+bool CheckoutViewModel::hasLines() const { return !m_container.cart().cart().lines.isEmpty(); }
+
+QString CheckoutViewModel::customerName() const {
+    const auto& c = m_container.cart().cart().customer;
+    return c ? c->name : QString();
+}
+
+QVariantList CheckoutViewModel::paymentChips() const {
+    QVariantList out;
+    const auto& state = m_container.lookups().peek();
+    if (!state.value) return out; // no chips until the lookups are in; the mode stays cash
+    for (const auto& [key, label] : orv::paymentChips(*state.value)) out.append(QVariantMap{{"key", key}, {"label", label}});
+    return out;
+}
+
+void CheckoutViewModel::setPaymentMode(const QString& mode) {
+    m_mode = mode;
+    emit changed();
+}
+
+void CheckoutViewModel::setCashGiven(const QString& text) {
+    m_cash = text;
+    emit changed();
+}
+
+QString CheckoutViewModel::change() const { return money(changeDue(parseTyped(m_cash), totalAmount())); }
+
+void CheckoutViewModel::setReference(const QString& text) {
+    m_reference = text;
+    emit changed();
+}
+
+QString CheckoutViewModel::referenceHint() const {
+    return m_mode == u"mobileMoney" ? QStringLiteral("M-Pesa code, e.g. QJK7X2ABC1") : QStringLiteral("Reference");
+}
+
+QString CheckoutViewModel::creditText() const {
+    const QString name = customerName();
+    return name.isEmpty() ? QStringLiteral("Choose the customer - the sale is added to what they owe.")
+                          : QStringLiteral("%1 will owe this amount.").arg(name);
+}
+
+void CheckoutViewModel::setDiscountText(const QString& text) {
+    m_discountText = text;
+    m_container.cart().setDiscount(parseTyped(text)); // unreadable text sets 0
+}
+
+QString CheckoutViewModel::subtotal() const { return money(m_container.cart().cart().totals(pricesIncludeTax()).subtotal); }
+QString CheckoutViewModel::taxLabel() const { return pricesIncludeTax() ? QStringLiteral("Tax (included)") : QStringLiteral("Tax"); }
+QString CheckoutViewModel::tax() const { return money(m_container.cart().cart().totals(pricesIncludeTax()).tax); }
+QString CheckoutViewModel::total() const { return money(totalAmount()); }
+QString CheckoutViewModel::totalHint() const { return Fmt::qty(totalAmount()); }
+
+void CheckoutViewModel::plus(qint64 productId) {
+    for (const CartLine& l : m_container.cart().cart().lines)
+        if (l.product.id == productId) return m_container.cart().add(l.product, 1);
+}
+
+void CheckoutViewModel::minus(qint64 productId) {
+    for (const CartLine& l : m_container.cart().cart().lines)
+        if (l.product.id == productId) return m_container.cart().add(l.product, -1);
+}
+
+void CheckoutViewModel::remove(qint64 productId) { m_container.cart().remove(productId); }
+void CheckoutViewModel::clearCustomer() { m_container.cart().setCustomer(std::nullopt); }
+
+void CheckoutViewModel::clearSale() {
+    m_container.cart().clear();
+    emit close();
+}
+
+void CheckoutViewModel::charge() {
+    if (m_busy || !hasLines()) return;
+    const Cart cart = m_container.cart().cart();
+    if (const auto problem = checkoutProblem(cart, m_mode)) return emit toast(*problem);
+    const Json body = posBody(cart, m_mode, m_reference);
+    const double cash = m_mode == u"cash" ? parseTyped(m_cash) : 0;
+    m_busy = true;
+    emit changed();
+    QPointer<CheckoutViewModel> self(this);
+    ErrorReporter::detach([](QPointer<CheckoutViewModel> vm, Json body, double cash) -> QCoro::Task<void> {
+        Container& c = vm->m_container;
+        AttemptFeedback feedback;
+        feedback.toast = [vm](const QString& t) { emit vm->toast(t); };
+        // Saved offline: the sale is as good as done at the counter; the cart empties and the
+        // checkout closes, with no receipt until the server has it.
+        feedback.onQueued = [vm, &c] {
+            c.cart().clear();
+            emit vm->close();
+        };
+        const auto sale = co_await attempt<Doc>(vm.data(), c.api()->pos(body), feedback);
+        if (!vm) co_return;
+        vm->m_busy = false;
+        emit vm->changed();
+        if (!sale) co_return;
+        c.invalidateMoney();
+        c.cart().clear();
+        const QString customer = sale->partyName.value_or(QStringLiteral("Walk-in customer"));
+        const double change = cash > sale->total ? r(cash - sale->total) : 0;
+        emit vm->receipt(QStringLiteral("%1 \u00B7 %2").arg(sale->code, customer), vm->money(sale->total),
+                         sale->status ? sale->status->name : QString(),
+                         sale->status ? sale->status->key.value_or(QString()) : QString(),
+                         change > 0 ? QStringLiteral("Give change: %1").arg(vm->money(change)) : QString());
+    }(self, body, cash));
+}
+
+} // namespace orv

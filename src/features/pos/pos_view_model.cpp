@@ -1,0 +1,111 @@
+#include "features/pos/pos_view_model.h"
+
+#include "app/app_services.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/formatters.h"
+#include "data/providers.h"
+#include "features/auth/auth_controller.h"
+#include "features/pos/pos_logic.h"
+
+namespace orv {
+
+PosViewModel::PosViewModel(QObject* parent)
+    : QObject(parent), m_container(AppServices::container()), m_products(&m_container.products()),
+      m_lookups(&m_container.lookups()) {
+    connect(&m_container.products(), &HolderBase::changed, this, &PosViewModel::changed);
+    connect(&m_container.lookups(), &HolderBase::changed, this, &PosViewModel::changed);
+    connect(&m_container.cart(), &CartController::changed, this, &PosViewModel::changed);
+    connect(&m_container.auth(), &AuthController::stateChanged, this, &PosViewModel::changed);
+}
+
+bool PosViewModel::allowed() const {
+    const auto me = m_container.me();
+    return me && me->can(QStringLiteral("canSell"));
+}
+
+void PosViewModel::setSearch(const QString& text) {
+    if (text == m_search) return;
+    m_search = text;
+    emit changed();
+}
+
+void PosViewModel::setCategory(int id) {
+    m_category = id;
+    emit changed();
+}
+
+QVariantList PosViewModel::categories() const {
+    QVariantList out{QVariantMap{{"id", -1}, {"name", QStringLiteral("All")}}};
+    const auto& state = m_container.lookups().peek();
+    if (state.value)
+        for (const BizCategory& c : state.value->productCategories())
+            if (c.isActive) out.append(QVariantMap{{"id", c.id}, {"name", c.name}});
+    return out;
+}
+
+QList<Product> PosViewModel::catalogue() const {
+    const auto& state = m_container.products().peek();
+    return state.value ? *state.value : QList<Product>();
+}
+
+QVariantList PosViewModel::products() const {
+    const QString currency = m_container.currency();
+    const Cart& cart = m_container.cart().cart();
+    QVariantList out;
+    const auto shown = filterCatalogue(catalogue(), m_category < 0 ? std::nullopt : std::optional<qint64>(m_category), m_search);
+    for (const Product& p : shown) {
+        QString stock, tone = QStringLiteral("muted");
+        if (!p.onHand) stock = QStringLiteral("Service");
+        else if (*p.onHand <= 0) stock = QStringLiteral("Out of stock"), tone = QStringLiteral("red");
+        else stock = QStringLiteral("%1 in stock").arg(Fmt::qty(*p.onHand)), tone = p.isLowStock ? QStringLiteral("amber") : tone;
+        const double inCart = cart.quantityOf(p.id);
+        const QColor color = p.categoryColor ? AppColors::fromHex(p.categoryColor) : AppColors::forLabel(p.name);
+        out.append(QVariantMap{{"id", p.id},
+                               {"name", p.name},
+                               {"stock", stock},
+                               {"stockTone", tone},
+                               {"price", Fmt::money(currency, p.salePrice)},
+                               {"inCart", inCart > 0 ? Fmt::qty(inCart) : QString()},
+                               {"service", !p.onHand.has_value() || p.isService},
+                               {"color", color}});
+    }
+    return out;
+}
+
+bool PosViewModel::loading() const { return m_container.products().peek().loading && !m_container.products().peek().value; }
+
+QString PosViewModel::error() const {
+    const auto& s = m_container.products().peek();
+    return s.hasError() ? s.errorMessage : QString();
+}
+
+bool PosViewModel::cartVisible() const { return !m_container.cart().cart().lines.isEmpty(); }
+QString PosViewModel::itemCount() const { return Fmt::qty(m_container.cart().cart().itemCount()); }
+QString PosViewModel::itemsLabel() const { return itemsText(m_container.cart().cart().itemCount()); }
+
+QString PosViewModel::cartTotal() const {
+    const auto me = m_container.me();
+    const bool included = me && me->business.pricesIncludeTax;
+    return Fmt::money(m_container.currency(), m_container.cart().cart().totals(included).total);
+}
+
+void PosViewModel::addProduct(const Product& product) {
+    if (const auto warning = stockWarning(product, m_container.cart().cart().quantityOf(product.id))) emit toast(*warning);
+    m_container.cart().add(product);
+}
+
+void PosViewModel::add(qint64 productId) {
+    for (const Product& p : catalogue())
+        if (p.id == productId) return addProduct(p);
+}
+
+void PosViewModel::submitted(const QString& text) {
+    if (const auto product = byCode(text, catalogue())) {
+        addProduct(*product);
+        setSearch(QString());
+    }
+}
+
+void PosViewModel::retry() { m_container.products().invalidate(); }
+
+} // namespace orv
