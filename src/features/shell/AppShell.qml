@@ -34,12 +34,13 @@ Item {
             width: shell.width - x
             height: shell.height
             visible: index === shell.current
-            initialItem: index === 4 ? moreScreen : placeholder
+            initialItem: index === 4 ? moreScreen : index === 1 ? posScreen : placeholder
             Component {
                 id: placeholder
                 PlaceholderScreen { title: shell.tabs[index].label; barSpace: shell.wide ? 20 : 110 }
             }
             Component { id: moreScreen; MoreScreen { barSpace: shell.wide ? 20 : 120 } }
+            Component { id: posScreen; PosScreen { barSpace: shell.wide ? 20 : 110; onOpenCheckout: pages.push(checkout) } }
         }
     }
 
@@ -126,4 +127,13 @@ Item {
     }
 
     QuickAddSheet { id: quickAdd; onSell: shell.go(1) }
+
+    // Pages opened over the whole shell, its bar included.
+    StackView {
+        id: pages
+        anchors.fill: parent
+        visible: depth > 0
+        z: 10
+    }
+    Component { id: checkout; CheckoutScreen { onDone: pages.pop(null) } }
 }
