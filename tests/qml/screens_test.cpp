@@ -94,4 +94,8 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
         show("MoreScreen { anchors.fill: parent }", size);
     }
     show("QuickAddSheet { Component.onCompleted: open() }");
+    show("PosScreen { anchors.fill: parent }");
+    show("CheckoutScreen { anchors.fill: parent }", {1280, 800});
+    show("ReceiptSheet { heading: \"INV-1 \u00B7 Walk-in customer\"; total: \"KES 10.00\"; status: \"Paid\"; "
+         "statusKey: \"paid\"; change: \"Give change: KES 5.00\"; Component.onCompleted: open() }");
 }

@@ -10,10 +10,26 @@ namespace orv::test {
 // The real orvanta-server on a free port and a fresh data folder, stopped with the object.
 class ServerProcess {
 public:
-    ServerProcess() {
+    ServerProcess() { start(0); }
+    ~ServerProcess() { stop(); }
+    // Stops and starts again on the same port with the same data, as after an outage.
+    void restart() {
+        stop();
+        start(m_baseUrl.section(QLatin1Char(':'), 2).section(QLatin1Char('/'), 0, 0).toInt());
+    }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+    const QString& baseUrl() const { return m_baseUrl; }
+
+private:
+    void start(int port) {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(ORVANTA_SERVER_PATH),
-                        {"--port", "0", "--data", m_dir.path(), "--demo-password", "demo1234"});
+                        {"--port", QString::number(port), "--data", m_dir.path(), "--demo-password", "demo1234"});
         if (!m_process.waitForStarted()) throw std::runtime_error("orvanta-server did not start");
         const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
         QByteArray output;
@@ -27,16 +43,7 @@ public:
         }
         throw std::runtime_error("orvanta-server did not say where it listens: " + output.toStdString());
     }
-    ~ServerProcess() { stop(); }
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) m_process.kill();
-        m_process.waitForFinished();
-    }
-    const QString& baseUrl() const { return m_baseUrl; }
 
-private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_baseUrl;
