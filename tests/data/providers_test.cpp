@@ -9,11 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits (on the event loop) until `done` holds.
-template <typename F> bool eventually(F done) {
-    for (int i = 0; i < 300 && !done(); ++i) pump(10ms);
-    return done();
-}
 
 class Providers : public ::testing::Test {
 protected:

@@ -19,13 +19,6 @@ using namespace orv;
 using namespace orv::test;
 using namespace std::chrono_literals;
 
-namespace {
-template <typename F> bool eventually(F done, int tries = 500) {
-    for (int i = 0; i < tries && !done(); ++i) pump(10ms);
-    return done();
-}
-} // namespace
-
 TEST(PosEndToEnd, CashSaleThenAnOfflineSaleSentOnceAfterTheOutage) {
     ServerProcess server;
     TempStore local;

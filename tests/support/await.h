@@ -52,4 +52,10 @@ inline void pump(std::chrono::milliseconds duration) {
     loop.exec();
 }
 
+// Runs the event loop until `done()` holds (or about `tries` × 10 ms have passed); returns it.
+template <typename F> bool eventually(F done, int tries = 300) {
+    for (int i = 0; i < tries && !done(); ++i) pump(std::chrono::milliseconds(10));
+    return done();
+}
+
 } // namespace orv::test

@@ -21,10 +21,6 @@ protected:
         await(app.auth().restore());
     }
     void TearDown() override { AppServices::install(nullptr); }
-    template <typename F> bool eventually(F done) {
-        for (int i = 0; i < 300 && !done(); ++i) pump(10ms);
-        return done();
-    }
 };
 
 } // namespace

@@ -30,10 +30,6 @@ protected:
         app.signIn("cashier@shop.test");
     }
     void TearDown() override { AppServices::install(nullptr); }
-    template <typename F> bool eventually(F done) {
-        for (int i = 0; i < 300 && !done(); ++i) pump(10ms);
-        return done();
-    }
 };
 
 } // namespace
