@@ -4,6 +4,7 @@
 #include "core/utils/money.h"
 #include "data/models.h"
 #include "features/pos/cart.h"
+#include "features/pos/pos_logic.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -101,5 +102,16 @@ static void BM_CartTotals100(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(cart.cart().totals(false));
 }
 BENCHMARK(BM_CartTotals100);
+
+// One keystroke in the selling screen's search field: the grid of 200 products filtered again.
+static void BM_FilterCatalogue200(benchmark::State& state) {
+    const Json answer = productsAnswer();
+    const auto page = ResultPage<Product>::fromJson(answer, Product::fromJson);
+    const QString keys[] = {QStringLiteral("p"), QStringLiteral("pr"), QStringLiteral("product 1"),
+                            QStringLiteral("6001234500042")};
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(filterCatalogue(page.items, std::nullopt, keys[i++ % 4]));
+}
+BENCHMARK(BM_FilterCatalogue200)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
