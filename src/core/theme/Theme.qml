@@ -5,24 +5,24 @@ import QtQuick
 QtObject {
     property bool dark: false
 
-    readonly property color primary: dark ? "#6CC5D1" : "#11677A"
-    readonly property color inkOnPrimary: dark ? "#0B3C49" : "#FFFFFF"
-    readonly property color secondary: dark ? "#9ADBE4" : "#1A8A9E"
+    readonly property color primary: mix("#11677A", "#6CC5D1")
+    readonly property color inkOnPrimary: mix("#FFFFFF", "#0B3C49")
+    readonly property color secondary: mix("#1A8A9E", "#9ADBE4")
     readonly property color tertiary: "#F2A33A"
-    readonly property color error: dark ? "#FF8A8D" : "#E5484D"
-    readonly property color surface: dark ? "#0C2830" : "#FFFFFF"
-    readonly property color ink: dark ? "#E7F3F6" : "#0E2A33"
-    readonly property color muted: dark ? "#9DB7C0" : "#5B7480"
-    readonly property color surfaceLowest: dark ? "#061B22" : "#F8FBFC"
-    readonly property color surfaceLow: dark ? "#0C2830" : "#F1F6F8"
-    readonly property color surfaceContainer: dark ? "#CC12333D" : "#EAF1F4"
-    readonly property color surfaceHigh: dark ? "#1A3F4A" : "#DDE8ED"
-    readonly property color outlineVariant: dark ? "#214955" : "#D5E2E8"
-    readonly property color inverseSurface: dark ? "#FFFFFF" : "#0B3C49"
-    readonly property color inkOnInverse: dark ? "#0B3C49" : "#FFFFFF"
-    readonly property color canvas: dark ? "#061B22" : "#E6EFF3"
-    readonly property color glassFill: dark ? "#9912333D" : "#B8FFFFFF"
-    readonly property color glassBorder: dark ? "#14FFFFFF" : "#CCFFFFFF"
+    readonly property color error: mix("#E5484D", "#FF8A8D")
+    readonly property color surface: mix("#FFFFFF", "#0C2830")
+    readonly property color ink: mix("#0E2A33", "#E7F3F6")
+    readonly property color muted: mix("#5B7480", "#9DB7C0")
+    readonly property color surfaceLowest: mix("#F8FBFC", "#061B22")
+    readonly property color surfaceLow: mix("#F1F6F8", "#0C2830")
+    readonly property color surfaceContainer: mix("#EAF1F4", "#CC12333D")
+    readonly property color surfaceHigh: mix("#DDE8ED", "#1A3F4A")
+    readonly property color outlineVariant: mix("#D5E2E8", "#214955")
+    readonly property color inverseSurface: mix("#0B3C49", "#FFFFFF")
+    readonly property color inkOnInverse: mix("#FFFFFF", "#0B3C49")
+    readonly property color canvas: mix("#E6EFF3", "#061B22")
+    readonly property color glassFill: mix("#B8FFFFFF", "#9912333D")
+    readonly property color glassBorder: mix("#CCFFFFFF", "#14FFFFFF")
 
     // The brand palette.
     readonly property color deepTeal: "#0B3C49"
@@ -41,5 +41,13 @@ QtObject {
     readonly property int fieldRadius: 18
     readonly property int sheetRadius: 32
 
-    Behavior on dark { enabled: false }
+    // 0 for the light theme, 1 for the dark one; a change of theme blends every role colour
+    // over 350 ms instead of jumping.
+    property real blend: dark ? 1 : 0
+    Behavior on blend { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+
+    function mix(light, darkColor) {
+        const a = Qt.lighter(light, 1.0), b = Qt.lighter(darkColor, 1.0), t = blend
+        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
+    }
 }
