@@ -2,6 +2,7 @@
 
 #include "app/kestro_app.h"
 #include "features/auth/sign_in_view_models.h"
+#include "features/common/display_text.h"
 #include "features/more/more_view_model.h"
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
@@ -22,6 +23,8 @@ void registerQmlTypes(KestroApp* app) {
     qmlRegisterType<RegisterViewModel>(uri, 1, 0, "RegisterViewModel");
     qmlRegisterType<EmailCodeViewModel>(uri, 1, 0, "EmailCodeViewModel");
     qmlRegisterType<ForgotPasswordViewModel>(uri, 1, 0, "ForgotPasswordViewModel");
+    static DisplayFormat format;
+    qmlRegisterSingletonInstance(uri, 1, 0, "Format", &format);
     qmlRegisterType<MoreViewModel>(uri, 1, 0, "MoreViewModel");
     qmlRegisterType<PosViewModel>(uri, 1, 0, "PosViewModel");
     qmlRegisterType<CheckoutViewModel>(uri, 1, 0, "CheckoutViewModel");

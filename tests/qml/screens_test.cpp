@@ -95,6 +95,12 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
     }
     show("QuickAddSheet { Component.onCompleted: open() }");
     show("PosScreen { anchors.fill: parent }");
+    show("Column { width: 360; Amount { amount: 250; direction: \"out\" } BigAmount { amount: 1234.5 } "
+         "StatCard { width: 180; label: \"Today\"; amount: 12345; icon: \"shopping_cart\"; footnote: \"3 sales\" } "
+         "StatCard { width: 180; label: \"Cash & bank\"; icon: \"wallet\" } StatusPill { name: \"Paid\"; key: \"paid\" } "
+         "MoneyTile { width: 360; title: \"Kamau\"; subtitle: \"0722\" } "
+         "ChipRow { width: 360; options: [{ value: 1, label: \"All\" }]; value: 1 } "
+         "SaveBar { width: 360; text: \"Save\" } }");
     show("CheckoutScreen { anchors.fill: parent }", {1280, 800});
     show("ReceiptSheet { heading: \"INV-1 \u00B7 Walk-in customer\"; total: \"KES 10.00\"; status: \"Paid\"; "
          "statusKey: \"paid\"; change: \"Give change: KES 5.00\"; Component.onCompleted: open() }");
