@@ -28,7 +28,7 @@ Page {
                 width: column.width
                 Row {
                     spacing: 14
-                    Avatar { initials: vm.initials; size: 56 }
+                    Avatar { initials: vm.initials; tint: vm.avatarColor; size: 56 }
                     Column {
                         spacing: 4
                         width: column.width - 56 - 14 - 32
@@ -37,6 +37,57 @@ Page {
                         Flow {
                             width: parent.width; spacing: 6
                             Repeater { model: vm.roles; delegate: Pill { required property string modelData; text: modelData; tint: Theme.teal } }
+                        }
+                    }
+                }
+            }
+
+            SectionHeader { text: "Business"; visible: vm.businessEntries.length > 0 }
+            Grid {
+                id: areas
+                columns: page.width > 600 ? 3 : 2
+                spacing: 12
+                readonly property real cell: (column.width - (columns - 1) * spacing) / columns
+                Repeater {
+                    model: vm.businessEntries
+                    delegate: Card {
+                        required property var modelData
+                        width: areas.cell
+                        height: areas.cell / 1.08
+                        Column {
+                            width: parent.width
+                            spacing: 10
+                            IconTile { icon: modelData.icon; tint: modelData.accent; size: 42 }
+                            Label { width: parent.width; text: modelData.title; wrapMode: Text.WordWrap; font.family: Theme.font; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.ink }
+                            Label { width: parent.width; text: modelData.subtitle; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.family: Theme.font; font.pixelSize: 12; color: Theme.muted }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: toast.show("This area is on its way.") }
+                    }
+                }
+            }
+            SectionHeader { text: "Settings"; visible: vm.settingsEntries.length > 0 }
+            Card {
+                visible: vm.settingsEntries.length > 0
+                width: column.width
+                Column {
+                    width: parent.width
+                    Repeater {
+                        model: vm.settingsEntries
+                        delegate: Item {
+                            required property var modelData
+                            width: parent.width
+                            height: 58
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 12
+                                Icon { anchors.verticalCenter: parent.verticalCenter; name: modelData.icon; color: Theme.muted }
+                                Column {
+                                    Label { text: modelData.title; font.family: Theme.font; font.pixelSize: 15; color: Theme.ink }
+                                    Label { text: modelData.subtitle; font.family: Theme.font; font.pixelSize: 12; color: Theme.muted }
+                                }
+                            }
+                            Icon { anchors { right: parent.right; verticalCenter: parent.verticalCenter } name: "chevron_right"; color: Theme.muted }
+                            MouseArea { anchors.fill: parent; onClicked: toast.show("This area is on its way.") }
                         }
                     }
                 }

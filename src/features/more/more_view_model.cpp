@@ -8,7 +8,9 @@
 #include "data/providers.h"
 #include "data/sync/sync_controller.h"
 #include "features/auth/auth_controller.h"
+#include "features/more/more_entries.h"
 #include "features/more/sync_status.h"
+#include "core/theme/app_colors.h"
 
 #include <QPointer>
 
@@ -31,6 +33,18 @@ QStringList MoreViewModel::roles() const {
     const auto me = m_container.me();
     return me ? me->roles : QStringList();
 }
+static QVariantList entriesToList(const QList<MoreEntry>& entries) {
+    QVariantList out;
+    for (const auto& e : entries)
+        out.append(QVariantMap{{"title", e.title}, {"subtitle", e.subtitle}, {"icon", e.icon},
+                               {"accent", QColor::fromRgba(e.accent)}, {"area", e.area}});
+    return out;
+}
+
+QVariantList MoreViewModel::businessEntries() const { return entriesToList(orv::businessEntries(m_container.me())); }
+QVariantList MoreViewModel::settingsEntries() const { return entriesToList(orv::settingsEntries(m_container.me())); }
+QColor MoreViewModel::avatarColor() const { return AppColors::forLabel(displayName()); }
+
 QString MoreViewModel::initials() const { return Fmt::initials(displayName()); }
 
 QString MoreViewModel::syncTitle() const { return orv::syncTitle(m_container.sync().state()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -23,6 +24,9 @@ class MoreViewModel : public QObject {
     Q_PROPERTY(bool syncing READ syncing NOTIFY syncChanged)
     Q_PROPERTY(QVariantList queue READ queue NOTIFY syncChanged)
     Q_PROPERTY(bool passwordBusy READ passwordBusy NOTIFY passwordChanged)
+    Q_PROPERTY(QVariantList businessEntries READ businessEntries NOTIFY userChanged)
+    Q_PROPERTY(QVariantList settingsEntries READ settingsEntries NOTIFY userChanged)
+    Q_PROPERTY(QColor avatarColor READ avatarColor NOTIFY userChanged)
 public:
     explicit MoreViewModel(QObject* parent = nullptr);
 
@@ -38,6 +42,9 @@ public:
     bool syncing() const;
     QVariantList queue() const;
     bool passwordBusy() const { return m_passwordBusy; }
+    QVariantList businessEntries() const;
+    QVariantList settingsEntries() const;
+    QColor avatarColor() const;
 
     Q_INVOKABLE void syncNow();
     Q_INVOKABLE void discard(const QString& key);
