@@ -83,20 +83,11 @@ Page {
                 }
             }
             SectionHeader { text: "Payment" }
-            Flow {
+            ChipRow {
                 width: column.width
-                spacing: 8
-                Repeater {
-                    model: vm.paymentChips
-                    delegate: Rectangle {
-                        required property var modelData
-                        readonly property bool selected: modelData.key === vm.paymentMode
-                        height: 40; width: chip.implicitWidth + 28; radius: 20
-                        color: selected ? Theme.inverseSurface : Theme.surfaceContainer
-                        Label { id: chip; anchors.centerIn: parent; text: modelData.label; font.family: Theme.font; font.pixelSize: 13; color: parent.selected ? Theme.inkOnInverse : Theme.ink }
-                        MouseArea { anchors.fill: parent; onClicked: vm.paymentMode = modelData.key }
-                    }
-                }
+                options: vm.paymentChips
+                value: vm.paymentMode
+                onPicked: v => vm.paymentMode = v
             }
             Row {
                 visible: vm.paymentMode === "cash"

@@ -40,28 +40,11 @@ Page {
                 onTextChanged: vm.search = text
                 onAccepted: vm.submitted(text)
             }
-            ListView {
+            ChipRow {
                 width: column.width
-                height: 40
-                orientation: ListView.Horizontal
-                spacing: 8
-                model: vm.categories
-                delegate: Rectangle {
-                    required property var modelData
-                    readonly property bool selected: modelData.id === vm.category
-                    height: 40
-                    width: chipLabel.implicitWidth + 28
-                    radius: 20
-                    color: selected ? Theme.inverseSurface : Theme.surfaceContainer
-                    Label {
-                        id: chipLabel
-                        anchors.centerIn: parent
-                        text: modelData.name
-                        font.family: Theme.font; font.pixelSize: 13; font.weight: Font.Medium
-                        color: parent.selected ? Theme.inkOnInverse : Theme.ink
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: vm.category = modelData.id }
-                }
+                options: vm.categories
+                value: vm.category
+                onPicked: v => vm.category = v
             }
             BusyIndicator { visible: vm.loading; running: vm.loading; anchors.horizontalCenter: parent.horizontalCenter }
             Column {

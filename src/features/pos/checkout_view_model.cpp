@@ -52,7 +52,7 @@ QVariantList CheckoutViewModel::paymentChips() const {
     QVariantList out;
     const auto& state = m_container.lookups().peek();
     if (!state.value) return out; // no chips until the lookups are in; the mode stays cash
-    for (const auto& [key, label] : orv::paymentChips(*state.value)) out.append(QVariantMap{{"key", key}, {"label", label}});
+    for (const auto& [key, label] : orv::paymentChips(*state.value)) out.append(QVariantMap{{"value", key}, {"label", label}});
     return out;
 }
 

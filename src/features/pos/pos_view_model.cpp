@@ -35,11 +35,11 @@ void PosViewModel::setCategory(int id) {
 }
 
 QVariantList PosViewModel::categories() const {
-    QVariantList out{QVariantMap{{"id", -1}, {"name", QStringLiteral("All")}}};
+    QVariantList out{QVariantMap{{"value", -1}, {"label", QStringLiteral("All")}}};
     const auto& state = m_container.lookups().peek();
     if (state.value)
         for (const BizCategory& c : state.value->productCategories())
-            if (c.isActive) out.append(QVariantMap{{"id", c.id}, {"name", c.name}});
+            if (c.isActive) out.append(QVariantMap{{"value", c.id}, {"label", c.name}});
     return out;
 }
 
