@@ -37,6 +37,26 @@ CodeScreen codeScreenFrom(const Json& data, const QString& typedEmail) {
 
 SignInForm::SignInForm(QObject* parent) : QObject(parent), m_container(&AppServices::container()) {}
 
+QCoro::Task<std::optional<Json>> SignInForm::guarded(QPointer<SignInForm> form, QCoro::Task<Json> action) {
+    std::exception_ptr failure;
+    try {
+        Json answer = co_await std::move(action);
+        if (form) form->setBusy(false);
+        co_return form ? std::optional<Json>(std::move(answer)) : std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!form) co_return std::nullopt;
+    form->setBusy(false);
+    form->setError(describeError(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<Json> SignInForm::asJson(QCoro::Task<void> action) {
+    co_await std::move(action);
+    co_return Json();
+}
+
 void SignInForm::setBusy(bool busy) {
     m_busy = busy;
     emit changed();
@@ -153,17 +173,13 @@ void RegisterViewModel::submit(const QString& businessName, const QString& first
     setError({});
     QPointer<RegisterViewModel> self(this);
     ErrorReporter::detach([](QPointer<RegisterViewModel> vm, Json body, QString typed) -> QCoro::Task<void> {
-        std::optional<Json> asked;
-        std::exception_ptr failure;
-        try {
-            asked = co_await vm->container().auth().registerBusiness(body);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!vm) co_return;
-        vm->setBusy(false);
-        if (failure) co_return vm->setError(describeError(failure));
-        if (asked) {
+        // A server that wants an e-mail code answers with data; a plain sign-up with none.
+        auto registering = [](Container& c, Json body) -> QCoro::Task<Json> {
+            co_return (co_await c.auth().registerBusiness(body)).value_or(Json());
+        };
+        const auto asked = co_await guarded(vm.data(), registering(vm->container(), body));
+        if (!vm || !asked) co_return;
+        if (asked->is_object()) {
             const CodeScreen c = codeScreenFrom(*asked, typed);
             emit vm->openEmailCode(c.email, QStringLiteral("verify"), c.retryAfter, c.devCode, QString());
         } else {
@@ -241,16 +257,10 @@ void EmailCodeViewModel::submit(const QString& code, const QString& newPassword)
     QPointer<EmailCodeViewModel> self(this);
     ErrorReporter::detach([](QPointer<EmailCodeViewModel> vm, QString code, QString email, QString password,
                              bool reset) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            if (reset) co_await vm->container().auth().resetPassword(code, email, password);
-            else co_await vm->container().auth().verifyEmail(code, email);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!vm) co_return;
-        vm->setBusy(false);
-        if (failure) co_return vm->setError(describeError(failure));
+        AuthController& auth = vm->container().auth();
+        auto action = reset ? auth.resetPassword(code, email, password) : asJson(auth.verifyEmail(code, email));
+        const auto done = co_await guarded(vm.data(), std::move(action));
+        if (!vm || !done) co_return;
         emit vm->finished(reset ? QStringLiteral("Password changed. Sign in with your new password.") : QString());
     }(self, code.trimmed(), m_email, newPassword, reset));
 }
@@ -261,16 +271,8 @@ void EmailCodeViewModel::sendNewCode() {
     setError({});
     QPointer<EmailCodeViewModel> self(this);
     ErrorReporter::detach([](QPointer<EmailCodeViewModel> vm, QString email, QString purpose) -> QCoro::Task<void> {
-        std::optional<Json> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await vm->container().auth().sendCode(email, purpose);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!vm) co_return;
-        vm->setBusy(false);
-        if (failure) co_return vm->setError(describeError(failure));
+        const auto answer = co_await guarded(vm.data(), vm->container().auth().sendCode(email, purpose));
+        if (!vm || !answer) co_return;
         vm->m_devCode = textOrEmpty(*answer, "devCode");
         vm->setNotice(QStringLiteral("A new code is on its way."));
         vm->startWait(wholeNumber(*answer, "retryAfter", 60));
@@ -287,16 +289,8 @@ void ForgotPasswordViewModel::submit(const QString& email) {
     setError({});
     QPointer<ForgotPasswordViewModel> self(this);
     ErrorReporter::detach([](QPointer<ForgotPasswordViewModel> vm, QString email) -> QCoro::Task<void> {
-        std::optional<Json> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await vm->container().auth().sendCode(email, QStringLiteral("reset"));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!vm) co_return;
-        vm->setBusy(false);
-        if (failure) co_return vm->setError(describeError(failure));
+        const auto answer = co_await guarded(vm.data(), vm->container().auth().sendCode(email, QStringLiteral("reset")));
+        if (!vm || !answer) co_return;
         emit vm->openEmailCode(email, QStringLiteral("reset"), wholeNumber(*answer, "retryAfter", 60),
                                textOrEmpty(*answer, "devCode"), QString());
     }(self, trimmedEmail));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/utils/json.h"
+
 #include <QObject>
+#include <QCoro/QCoroTask>
+#include <optional>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -28,6 +32,10 @@ signals:
 
 protected:
     Container& container() const { return *m_container; }
+    // Waits for `action` with the form busy. A failure becomes the red error and gives none; none
+    // too when the form is gone by then (the caller then does nothing more).
+    static QCoro::Task<std::optional<Json>> guarded(QPointer<SignInForm> form, QCoro::Task<Json> action);
+    static QCoro::Task<Json> asJson(QCoro::Task<void> action);
     void setBusy(bool busy);
     void setError(const QString& error);
     void setNotice(const QString& notice);

@@ -36,7 +36,7 @@ Page {
                         Label { text: vm.userName; font.family: Theme.font; font.pixelSize: 13; color: Theme.muted }
                         Flow {
                             width: parent.width; spacing: 6
-                            Repeater { model: vm.roles; delegate: Pill { required property string modelData; text: modelData; tint: Theme.teal } }
+                            Repeater { model: vm.roles; delegate: Pill { required property string modelData; text: modelData; tint: Theme.primary } }
                         }
                     }
                 }

@@ -90,7 +90,7 @@ Page {
                 onPicked: v => vm.paymentMode = v
             }
             Row {
-                visible: vm.paymentMode === "cash"
+                visible: vm.showsCash
                 width: column.width
                 spacing: 12
                 TextInput { width: (column.width - 12) / 2; label: "Cash given"; placeholder: vm.totalHint; inputHints: Qt.ImhFormattedNumbersOnly; text: vm.cashGiven; onTextChanged: vm.cashGiven = text }
@@ -105,7 +105,7 @@ Page {
                 }
             }
             TextInput {
-                visible: ["mobileMoney", "card", "bank"].indexOf(vm.paymentMode) >= 0
+                visible: vm.showsReference
                 width: column.width
                 label: "Reference"
                 placeholder: vm.referenceHint
@@ -114,7 +114,7 @@ Page {
                 onTextChanged: vm.reference = text
             }
             Label {
-                visible: vm.paymentMode === "credit"
+                visible: vm.showsCredit
                 width: column.width; wrapMode: Text.WordWrap
                 text: vm.creditText
                 font.family: Theme.font; font.pixelSize: 13; color: Theme.muted

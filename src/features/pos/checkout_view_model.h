@@ -22,6 +22,9 @@ class CheckoutViewModel : public QObject {
     Q_PROPERTY(QString change READ change NOTIFY changed)
     Q_PROPERTY(QString reference READ reference WRITE setReference NOTIFY changed)
     Q_PROPERTY(QString referenceHint READ referenceHint NOTIFY changed)
+    Q_PROPERTY(bool showsCash READ showsCash NOTIFY changed)
+    Q_PROPERTY(bool showsReference READ showsReference NOTIFY changed)
+    Q_PROPERTY(bool showsCredit READ showsCredit NOTIFY changed)
     Q_PROPERTY(QString creditText READ creditText NOTIFY changed)
     Q_PROPERTY(QString discountText READ discountText WRITE setDiscountText NOTIFY changed)
     Q_PROPERTY(QString subtotal READ subtotal NOTIFY changed)
@@ -45,6 +48,10 @@ public:
     QString reference() const { return m_reference; }
     void setReference(const QString& text);
     QString referenceHint() const;
+    // Which input the payment mode asks for: cash given, a reference, or the credit text.
+    bool showsCash() const { return m_mode == u"cash"; }
+    bool showsReference() const { return m_mode == u"mobileMoney" || m_mode == u"card" || m_mode == u"bank"; }
+    bool showsCredit() const { return m_mode == u"credit"; }
     QString creditText() const;
     QString discountText() const { return m_discountText; }
     void setDiscountText(const QString& text);

@@ -69,8 +69,14 @@ TEST_F(Selling, ChargeInCashThenCreditThenOffline) {
     checkout.setCashGiven("1,000");
     EXPECT_EQ(checkout.change(), "KES 710.80");
 
+    EXPECT_TRUE(checkout.showsCash());
+    checkout.setPaymentMode("mobileMoney");
+    EXPECT_TRUE(checkout.showsReference());
+    EXPECT_EQ(checkout.referenceHint(), "M-Pesa code, e.g. QJK7X2ABC1");
     QSignalSpy toasts(&checkout, &CheckoutViewModel::toast);
     checkout.setPaymentMode("credit");
+    EXPECT_TRUE(checkout.showsCredit() && !checkout.showsCash() && !checkout.showsReference());
+    EXPECT_EQ(checkout.creditText(), "Choose the customer - the sale is added to what they owe.");
     checkout.charge();
     EXPECT_EQ(toasts.takeFirst()[0].toString(), "Choose the customer for a sale on credit.");
     EXPECT_TRUE(app.server.requests("POST", "/v1/sales/pos").empty());
