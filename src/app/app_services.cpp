@@ -1,5 +1,7 @@
 #include "app/app_services.h"
 
+#include "features/common/navigator.h"
+
 #include <stdexcept>
 
 namespace orv {
@@ -15,5 +17,10 @@ Container& AppServices::container() {
 bool AppServices::ready() { return g_container != nullptr; }
 
 void AppServices::install(Container* container) { g_container = container; }
+
+Navigator& AppServices::navigator() {
+    static Navigator navigator;
+    return navigator;
+}
 
 } // namespace orv

@@ -3,7 +3,10 @@
 #include "app/kestro_app.h"
 #include "features/auth/sign_in_view_models.h"
 #include "features/common/display_text.h"
+#include "app/app_services.h"
+#include "features/common/navigator.h"
 #include "features/more/more_view_model.h"
+#include "features/parties/party_view_models.h"
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
 #include "routing/app_router.h"
@@ -28,6 +31,9 @@ void registerQmlTypes(KestroApp* app) {
     qmlRegisterType<MoreViewModel>(uri, 1, 0, "MoreViewModel");
     qmlRegisterType<PosViewModel>(uri, 1, 0, "PosViewModel");
     qmlRegisterType<CheckoutViewModel>(uri, 1, 0, "CheckoutViewModel");
+    qmlRegisterType<PartyPickerViewModel>(uri, 1, 0, "PartyPickerViewModel");
+    qmlRegisterType<PartyFormViewModel>(uri, 1, 0, "PartyFormViewModel");
+    qmlRegisterSingletonInstance(uri, 1, 0, "Navigator", &AppServices::navigator());
 }
 
 void loadFonts() {

@@ -422,3 +422,5 @@ struct ListRow {
 };
 
 } // namespace orv
+
+Q_DECLARE_METATYPE(orv::Party)

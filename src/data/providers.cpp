@@ -194,6 +194,11 @@ void Container::invalidateMoney() {
     h.party.invalidateAll();
 }
 
+void Container::invalidateParties() {
+    holders().parties.invalidateAll();
+    holders().party.invalidateAll();
+}
+
 void Container::refreshScreens() { holders().invalidateAll(); }
 
 } // namespace orv

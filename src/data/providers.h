@@ -72,6 +72,8 @@ public:
 
     // After anything that moves money or stock.
     void invalidateMoney();
+    // After a party was created or changed: every list and every single party.
+    void invalidateParties();
     // After a sync run sent changes, or one the user started.
     void refreshScreens();
 

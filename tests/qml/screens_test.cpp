@@ -2,6 +2,8 @@
 #include "app/app_services.h"
 #include "app/kestro_app.h"
 #include "app/qml_types.h"
+#include "features/common/navigator.h"
+#include "features/pos/cart.h"
 #include "support/app_harness.h"
 
 #include <QQmlApplicationEngine>
@@ -102,6 +104,38 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
          "ChipRow { width: 360; options: [{ value: 1, label: \"All\" }]; value: 1 } "
          "SaveBar { width: 360; text: \"Save\" } }");
     show("CheckoutScreen { anchors.fill: parent }", {1280, 800});
+    app->container->cart().add(Product::fromJson(Json::parse(R"({"id":1,"name":"Soap","salePrice":120,"onHand":3,"isActive":true})")), 2);
+    for (QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+        show("CheckoutScreen { anchors.fill: parent }", size);
+        show("PartyPickerScreen { anchors.fill: parent }", size);
+        show("PartyForm { anchors.fill: parent }", size);
+    }
+    app->container->cart().clear();
+    show("PageScaffold { anchors.fill: parent; title: \"Frame\"; subtitle: \"Small\"; refreshable: true; "
+         "AsyncBody { width: 300; error: \"Can't reach the server.\" } AsyncBody { width: 300; loading: true } }");
+    show("ConfirmDialog { Component.onCompleted: ask(-1, \"Sign out?\", \"\", \"Sign out\", true) }");
     show("ReceiptSheet { heading: \"INV-1 \u00B7 Walk-in customer\"; total: \"KES 10.00\"; status: \"Paid\"; "
          "statusKey: \"paid\"; change: \"Give change: KES 5.00\"; Component.onCompleted: open() }");
+}
+
+// A page opened by a view-model through the navigator is shown by the host and hands back what it
+// closes with.
+TEST_F(Screens, PageHostAnswersWithWhatThePageClosesWith) {
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Orvanta\nApplicationWindow { visible: true; width: 390; "
+                      "height: 844\nPageHost { anchors.fill: parent; registry: ({ Probe: probe }) }\n"
+                      "Component { id: probe; PageScaffold { objectName: \"probe\"; title: \"Probe\" } } }",
+                      QUrl("qrc:/qt/qml/Orvanta/host.qml"));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QObject> window(component.create());
+    auto opened = AppServices::navigator().openPage("Probe");
+    QObject* page = nullptr;
+    ASSERT_TRUE(eventually([&] { return (page = window->findChild<QObject*>("probe")) != nullptr; }));
+    EXPECT_TRUE(page->property("closable").toBool());
+    QMetaObject::invokeMethod(page, "close", Q_ARG(QVariant, QVariant(QStringLiteral("picked"))));
+    EXPECT_EQ(await(std::move(opened)).toString(), "picked");
+    EXPECT_TRUE(eventually([&] { return window->findChild<QObject*>("probe") == nullptr; }));
+    window.reset();
+    pump(20ms);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
 }

@@ -9,6 +9,7 @@
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
 #include "support/await.h"
+#include "support/screen_host.h"
 #include "support/server_process.h"
 #include "support/temp_store.h"
 
@@ -51,23 +52,25 @@ TEST(PosEndToEnd, CashSaleThenAnOfflineSaleSentOnceAfterTheOutage) {
         pos.add(second);
         CheckoutViewModel checkout;
         checkout.setCashGiven("5,000");
-        QSignalSpy receipts(&checkout, &CheckoutViewModel::receipt);
+        ScreenHost screens;
+        QSignalSpy closed(&checkout, &CheckoutViewModel::close);
         checkout.charge();
-        ASSERT_TRUE(eventually([&] { return receipts.count() == 1; }));
-        EXPECT_TRUE(receipts[0][4].toString().startsWith("Give change: KES "));
+        ASSERT_TRUE(eventually([&] { return closed.count() == 1; }));
+        ASSERT_EQ(screens.count("sheet"), 1u);
+        const QVariantMap receipt = screens.shown[0].properties;
+        EXPECT_TRUE(receipt["change"].toString().startsWith("Give change: KES "));
         EXPECT_EQ(await(owner.documents(DocKind::Invoice, "")).total, invoicesBefore + 1);
         EXPECT_EQ(await(owner.product(first)).product.onHand.value_or(0), stockBefore - 1);
         const double tillAfter = await(owner.accounts()).items.at(0).balance.value_or(0);
-        const QString total = receipts[0][1].toString();
+        const QString total = receipt["total"].toString();
         EXPECT_GT(tillAfter, tillBefore);
         EXPECT_EQ(Fmt::money("KES", tillAfter - tillBefore), total);
 
         // The server goes away: the next sale is kept on this device.
         server.stop();
         pos.add(first);
-        QSignalSpy closed(&checkout, &CheckoutViewModel::close);
         checkout.charge();
-        ASSERT_TRUE(eventually([&] { return closed.count() == 1; }));
+        ASSERT_TRUE(eventually([&] { return closed.count() == 2; }));
         EXPECT_TRUE(container.cart().cart().lines.isEmpty());
         EXPECT_EQ(container.sync().state().pending(), 1);
     }

@@ -4,8 +4,9 @@ import Orvanta
 
 // A circle in the name's colour with its initials.
 Rectangle {
-    property string initials
-    property color tint: Theme.teal
+    property string name             // gives the initials and the name's colour
+    property string initials: Format.initials(name)
+    property color tint: name.length > 0 ? Format.labelColor(name) : Theme.teal
     property real size: 56
     width: size
     height: size

@@ -6,6 +6,9 @@ import Orvanta
 Popup {
     id: sheet
     default property alias content: body.data
+    // What the sheet hands back to whoever opened it.
+    property var result
+    function finish(value) { result = value; close() }
     parent: Overlay.overlay
     modal: true
     width: parent ? Math.min(parent.width, 640) : 0

@@ -8,7 +8,7 @@ Glass {
     property alias busy: button.busy
     signal pressed()
     radius: 0
-    height: 52 + 24
+    implicitHeight: 52 + 24
     PrimaryButton {
         id: button
         anchors { fill: parent; margins: 12 }

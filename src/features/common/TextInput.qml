@@ -9,6 +9,7 @@ Column {
     property alias text: field.text
     property alias placeholder: field.placeholderText
     property string label
+    property string icon            // optional, in front of the text
     property bool secret: false
     property alias field: field
     property int inputHints: Qt.ImhNone
@@ -31,7 +32,7 @@ Column {
         inputMethodHints: root.inputHints
         echoMode: root.secret && !eye.checked ? TextInput.Password : TextInput.Normal
         rightPadding: root.secret ? 44 : 14
-        leftPadding: 14
+        leftPadding: root.icon.length > 0 ? 44 : 14
         background: Rectangle {
             implicitHeight: 52
             radius: Theme.fieldRadius
@@ -40,6 +41,14 @@ Column {
             border.color: field.activeFocus ? Theme.primary : Theme.outlineVariant
         }
         onAccepted: root.accepted()
+        Icon {
+            visible: root.icon.length > 0
+            name: root.icon
+            size: 20
+            color: Theme.muted
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+        }
         ToolButton {
             id: eye
             visible: root.secret

@@ -6,7 +6,6 @@ import Orvanta
 Page {
     id: page
     property real barSpace: 110
-    signal openCheckout()
     background: null
     PosViewModel { id: vm; onToast: text => toast.show(text) }
 
@@ -104,7 +103,7 @@ Page {
             width: 110
             implicitHeight: 44
             text: "Next"
-            onClicked: page.openCheckout()
+            onClicked: Navigator.show("CheckoutScreen")
         }
     }
     Toast { id: toast }

@@ -2,11 +2,13 @@
 
 #include "app/app_services.h"
 #include "core/error_reporter.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/formatters.h"
 #include "data/kestro_api.h"
 #include "data/providers.h"
 #include "features/auth/auth_controller.h"
 #include "features/common/attempt.h"
+#include "features/common/navigator.h"
 #include "features/pos/pos_logic.h"
 
 #include <QPointer>
@@ -37,8 +39,16 @@ QVariantList CheckoutViewModel::lines() const {
                                {"name", l.product.name},
                                {"each", money(l.unitPrice) + QStringLiteral(" each")},
                                {"quantity", Fmt::qty(l.quantity)},
+                               {"color", l.product.categoryColor ? AppColors::fromHex(l.product.categoryColor)
+                                                                 : AppColors::forLabel(l.product.name)},
                                {"service", !l.product.onHand.has_value() || l.product.isService}});
     return out;
+}
+
+QString CheckoutViewModel::customerSubtitle() const {
+    const auto& c = m_container.cart().cart().customer;
+    if (!c) return QStringLiteral("Tap to choose a customer");
+    return c->phone && !c->phone->isEmpty() ? *c->phone : QStringLiteral("Customer");
 }
 
 bool CheckoutViewModel::hasLines() const { return !m_container.cart().cart().lines.isEmpty(); }
@@ -107,9 +117,22 @@ void CheckoutViewModel::minus(qint64 productId) {
 void CheckoutViewModel::remove(qint64 productId) { m_container.cart().remove(productId); }
 void CheckoutViewModel::clearCustomer() { m_container.cart().setCustomer(std::nullopt); }
 
-void CheckoutViewModel::clearSale() {
-    m_container.cart().clear();
-    emit close();
+void CheckoutViewModel::pickCustomer() {
+    QVariantMap properties;
+    properties.insert(QStringLiteral("type"), QStringLiteral("customer"));
+    ErrorReporter::detach([](QPointer<CheckoutViewModel> vm, QVariantMap properties) -> QCoro::Task<void> {
+        const QVariant party = co_await AppServices::navigator().openPage(QStringLiteral("PartyPickerScreen"), properties);
+        if (vm && party.canConvert<Party>()) vm->m_container.cart().setCustomer(party.value<Party>());
+    }(this, properties));
+}
+
+void CheckoutViewModel::askClear() {
+    ErrorReporter::detach([](QPointer<CheckoutViewModel> vm) -> QCoro::Task<void> {
+        const bool yes = co_await AppServices::navigator().confirm(QStringLiteral("Clear this sale?"), QStringLiteral("Clear"));
+        if (!vm || !yes) co_return;
+        vm->m_container.cart().clear();
+        emit vm->close();
+    }(this));
 }
 
 void CheckoutViewModel::charge() {
@@ -118,10 +141,11 @@ void CheckoutViewModel::charge() {
     if (const auto problem = checkoutProblem(cart, m_mode)) return emit toast(*problem);
     const Json body = posBody(cart, m_mode, m_reference);
     const double cash = m_mode == u"cash" ? parseTyped(m_cash) : 0;
+    const double total = totalAmount();
     m_busy = true;
     emit changed();
     QPointer<CheckoutViewModel> self(this);
-    ErrorReporter::detach([](QPointer<CheckoutViewModel> vm, Json body, double cash) -> QCoro::Task<void> {
+    ErrorReporter::detach([](QPointer<CheckoutViewModel> vm, Json body, double cash, double total) -> QCoro::Task<void> {
         Container& c = vm->m_container;
         AttemptFeedback feedback;
         feedback.toast = [vm](const QString& t) { emit vm->toast(t); };
@@ -138,13 +162,11 @@ void CheckoutViewModel::charge() {
         if (!sale) co_return;
         c.invalidateMoney();
         c.cart().clear();
-        const QString customer = sale->partyName.value_or(QStringLiteral("Walk-in customer"));
-        const double change = cash > sale->total ? r(cash - sale->total) : 0;
-        emit vm->receipt(QStringLiteral("%1 \u00B7 %2").arg(sale->code, customer), vm->money(sale->total),
-                         sale->status ? sale->status->name : QString(),
-                         sale->status ? sale->status->key.value_or(QString()) : QString(),
-                         change > 0 ? QStringLiteral("Give change: %1").arg(vm->money(change)) : QString());
-    }(self, body, cash));
+        // The receipt stays until the cashier closes it; the checkout closes right after.
+        const QVariantMap receipt = receiptContent(*sale, changeDue(cash, total), c.currency());
+        co_await AppServices::navigator().openSheet(QStringLiteral("ReceiptSheet"), receipt);
+        if (vm) emit vm->close();
+    }(self, body, cash, total));
 }
 
 } // namespace orv

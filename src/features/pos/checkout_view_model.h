@@ -16,6 +16,7 @@ class CheckoutViewModel : public QObject {
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(bool hasLines READ hasLines NOTIFY changed)
     Q_PROPERTY(QString customerName READ customerName NOTIFY changed)
+    Q_PROPERTY(QString customerSubtitle READ customerSubtitle NOTIFY changed)
     Q_PROPERTY(QVariantList paymentChips READ paymentChips NOTIFY changed)
     Q_PROPERTY(QString paymentMode READ paymentMode WRITE setPaymentMode NOTIFY changed)
     Q_PROPERTY(QString cashGiven READ cashGiven WRITE setCashGiven NOTIFY changed)
@@ -31,6 +32,7 @@ class CheckoutViewModel : public QObject {
     Q_PROPERTY(QString taxLabel READ taxLabel NOTIFY changed)
     Q_PROPERTY(QString tax READ tax NOTIFY changed)
     Q_PROPERTY(QString total READ total NOTIFY changed)
+    Q_PROPERTY(double totalValue READ totalAmount NOTIFY changed)
     Q_PROPERTY(QString totalHint READ totalHint NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
@@ -39,6 +41,7 @@ public:
     QVariantList lines() const;
     bool hasLines() const;
     QString customerName() const;
+    QString customerSubtitle() const;
     QVariantList paymentChips() const;
     QString paymentMode() const { return m_mode; }
     void setPaymentMode(const QString& mode);
@@ -59,6 +62,7 @@ public:
     QString taxLabel() const;
     QString tax() const;
     QString total() const;
+    double totalAmount() const;
     QString totalHint() const;
     bool busy() const { return m_busy; }
 
@@ -66,21 +70,20 @@ public:
     Q_INVOKABLE void minus(qint64 productId);
     Q_INVOKABLE void remove(qint64 productId);
     Q_INVOKABLE void clearCustomer();
-    Q_INVOKABLE void clearSale();
+    // Opens the customer picker; a party that comes back becomes the sale's customer.
+    Q_INVOKABLE void pickCustomer();
+    // "Clear this sale?": on yes the cart empties and the checkout closes.
+    Q_INVOKABLE void askClear();
     Q_INVOKABLE void charge();
 
 signals:
     void changed();
     void toast(const QString& text);
     void close();
-    // The receipt sheet: code · customer, total, status, change to give ("" when none).
-    void receipt(const QString& heading, const QString& total, const QString& status, const QString& statusKey,
-                 const QString& change);
 
 private:
     bool pricesIncludeTax() const;
     QString money(double amount) const;
-    double totalAmount() const;
 
     Container& m_container;
     Watch m_lookups;

@@ -65,6 +65,15 @@ double parseTyped(const QString& text) {
 
 double changeDue(double cashGiven, double total) { return cashGiven > total ? r(cashGiven - total) : 0; }
 
+QVariantMap receiptContent(const Doc& sale, double change, const QString& currency) {
+    const QString customer = sale.partyName.value_or(QStringLiteral("Walk-in customer"));
+    return {{"heading", QStringLiteral("%1 \u00B7 %2").arg(sale.code, customer)},
+            {"total", Fmt::money(currency, sale.total)},
+            {"status", sale.status ? sale.status->name : QString()},
+            {"statusKey", sale.status ? sale.status->key.value_or(QString()) : QString()},
+            {"change", change > 0 ? QStringLiteral("Give change: %1").arg(Fmt::money(currency, change)) : QString()}};
+}
+
 QList<std::pair<QString, QString>> paymentChips(const Lookups& lookups) {
     static const QStringList known{"cash", "mobileMoney", "card", "bank", "credit"};
     QList<std::pair<QString, QString>> out;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <utility>
 
@@ -45,6 +46,10 @@ double parseTyped(const QString& text);
 
 // The change to give for cash: what was given above the total, else 0.
 double changeDue(double cashGiven, double total);
+
+// What the receipt sheet shows for a recorded sale: "{code} · {customer}", the total, the status
+// and, only when there is change to give, "Give change: {amount}".
+QVariantMap receiptContent(const Doc& sale, double change, const QString& currency);
 
 // The payment chips from the lookups: the five known modes in the lookups' order, credit
 // always labelled "On credit".

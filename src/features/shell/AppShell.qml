@@ -40,7 +40,7 @@ Item {
                 PlaceholderScreen { title: shell.tabs[index].label; barSpace: shell.wide ? 20 : 110 }
             }
             Component { id: moreScreen; MoreScreen { barSpace: shell.wide ? 20 : 120 } }
-            Component { id: posScreen; PosScreen { barSpace: shell.wide ? 20 : 110; onOpenCheckout: pages.push(checkout) } }
+            Component { id: posScreen; PosScreen { barSpace: shell.wide ? 20 : 110 } }
         }
     }
 
@@ -128,12 +128,19 @@ Item {
 
     QuickAddSheet { id: quickAdd; onSell: shell.go(1) }
 
-    // Pages opened over the whole shell, its bar included.
-    StackView {
-        id: pages
+    // Pages and sheets opened over the whole shell, its bar included.
+    PageHost {
         anchors.fill: parent
-        visible: depth > 0
         z: 10
+        registry: ({
+            CheckoutScreen: checkoutScreen,
+            PartyPickerScreen: partyPicker,
+            PartyForm: partyForm,
+            ReceiptSheet: receiptSheet
+        })
     }
-    Component { id: checkout; CheckoutScreen { onDone: pages.pop(null) } }
+    Component { id: checkoutScreen; CheckoutScreen {} }
+    Component { id: partyPicker; PartyPickerScreen {} }
+    Component { id: partyForm; PartyForm {} }
+    Component { id: receiptSheet; ReceiptSheet {} }
 }

@@ -4,6 +4,7 @@
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
 #include "support/app_harness.h"
+#include "support/screen_host.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -84,11 +85,16 @@ TEST_F(Selling, ChargeInCashThenCreditThenOffline) {
     checkout.setPaymentMode("cash");
     app.server.on("POST", "/v1/sales/pos", Scripted::envelope(
         {{"id", 9}, {"code", "INV-00009"}, {"total", 289.2}, {"status", {{"name", "Paid"}, {"key", "paid"}}}}));
-    QSignalSpy receipts(&checkout, &CheckoutViewModel::receipt);
+    ScreenHost screens;
+    QSignalSpy closed(&checkout, &CheckoutViewModel::close);
     checkout.charge();
-    ASSERT_TRUE(eventually([&] { return receipts.count() == 1; }));
-    EXPECT_EQ(receipts[0][0].toString(), "INV-00009 \u00B7 Walk-in customer");
-    EXPECT_EQ(receipts[0][4].toString(), "Give change: KES 710.80");
+    // The receipt sheet, then the checkout closes once the sheet is closed.
+    ASSERT_TRUE(eventually([&] { return closed.count() == 1; }));
+    ASSERT_EQ(screens.count("sheet"), 1u);
+    EXPECT_EQ(screens.shown[0].name, "ReceiptSheet");
+    EXPECT_EQ(screens.shown[0].properties["heading"], "INV-00009 \u00B7 Walk-in customer");
+    EXPECT_EQ(screens.shown[0].properties["change"], "Give change: KES 710.80");
+    EXPECT_EQ(screens.shown[0].properties["statusKey"], "paid");
     EXPECT_TRUE(app.container->cart().cart().lines.isEmpty());
     const Json body = app.server.requests("POST", "/v1/sales/pos").back().json();
     EXPECT_TRUE(body["partyId"].is_null());
@@ -97,10 +103,9 @@ TEST_F(Selling, ChargeInCashThenCreditThenOffline) {
     // Offline: queued, cart cleared, checkout closed, no receipt.
     pos.add(1);
     app.server.on("POST", "/v1/sales/pos", Scripted::dropped());
-    QSignalSpy closed(&checkout, &CheckoutViewModel::close);
     checkout.charge();
-    ASSERT_TRUE(eventually([&] { return closed.count() == 1; }));
-    EXPECT_EQ(receipts.count(), 1);
+    ASSERT_TRUE(eventually([&] { return closed.count() == 2; }));
+    EXPECT_EQ(screens.count("sheet"), 1u);
     EXPECT_TRUE(app.container->cart().cart().lines.isEmpty());
     EXPECT_EQ(OfflineStore(*app.store, "cashier@shop.test").queue().size(), 1);
     EXPECT_EQ(toasts.last()[0].toString(), "You're offline. Saved on this phone - it will be sent when you're back online.");
