@@ -3,6 +3,7 @@
 #include "app/kestro_app.h"
 #include "app/orvanta_application.h"
 #include "app/app_services.h"
+#include "app/demo_scenes.h"
 #include "app/qml_types.h"
 #include "features/auth/auth_controller.h"
 #include "routing/app_router.h"
@@ -72,10 +73,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption openOption(QStringLiteral("open"),
                                         QStringLiteral("Open a sign-in page: register, forgot or code."),
                                         QStringLiteral("page"));
+    const QCommandLineOption sceneOption(QStringLiteral("demo-scene"),
+                                         QStringLiteral("Once signed in, show: checkout, checkout-credit, receipt or scanner."),
+                                         QStringLiteral("scene"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the local data."),
                                         QStringLiteral("dir"));
     for (const auto* o : {&serverOption, &quitOption, &grabOption, &sizeOption, &themeOption, &demoOption, &routeOption,
-                          &dataOption, &openOption})
+                          &dataOption, &openOption, &sceneOption})
         cli.addOption(*o);
     cli.process(app);
 
@@ -138,6 +142,13 @@ int main(int argc, char* argv[]) {
         QObject::connect(&container.auth(), &orv::AuthController::stateChanged, &root, [&root, route = cli.value(routeOption)] {
             qobject_cast<orv::AppRouter*>(root.router())->go(route);
         });
+    if (cli.isSet(sceneOption))
+        QObject::connect(&container.auth(), &orv::AuthController::stateChanged, &root,
+                         [&container, scene = cli.value(sceneOption), played = false]() mutable {
+                             if (played || container.auth().state().kind != orv::AuthState::Kind::SignedIn) return;
+                             played = true;
+                             QTimer::singleShot(300, [&container, scene] { orv::playDemoScene(container, scene); });
+                         });
     if (cli.isSet(quitOption)) {
         // Start-up measurement: the first frame past the splash screen (login or shell), its
         // memory, then out.

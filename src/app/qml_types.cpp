@@ -9,6 +9,8 @@
 #include "features/parties/party_view_models.h"
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
+#include "features/pos/scanner_view_model.h"
+#include "core/platform/barcode_reader.h"
 #include "routing/app_router.h"
 
 #include <QFont>
@@ -31,6 +33,8 @@ void registerQmlTypes(KestroApp* app) {
     qmlRegisterType<MoreViewModel>(uri, 1, 0, "MoreViewModel");
     qmlRegisterType<PosViewModel>(uri, 1, 0, "PosViewModel");
     qmlRegisterType<CheckoutViewModel>(uri, 1, 0, "CheckoutViewModel");
+    qmlRegisterType<ScannerViewModel>(uri, 1, 0, "ScannerViewModel");
+    qmlRegisterType<BarcodeReader>(uri, 1, 0, "BarcodeReader");
     qmlRegisterType<PartyPickerViewModel>(uri, 1, 0, "PartyPickerViewModel");
     qmlRegisterType<PartyFormViewModel>(uri, 1, 0, "PartyFormViewModel");
     qmlRegisterSingletonInstance(uri, 1, 0, "Navigator", &AppServices::navigator());

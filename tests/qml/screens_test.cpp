@@ -23,7 +23,9 @@ QStringList g_messages;
 QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(u"XDG_RUNTIME_DIR")) g_messages << message;
+    // Machine noise, not the screens': no runtime dir or sound server on a headless test machine.
+    const bool environment = message.contains(u"XDG_RUNTIME_DIR") || message.startsWith(u"PulseAudioService");
+    if (type != QtDebugMsg && type != QtInfoMsg && !environment) g_messages << message;
     if (g_previous) g_previous(type, context, message);
 }
 
@@ -111,6 +113,7 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
         show("PartyForm { anchors.fill: parent }", size);
     }
     app->container->cart().clear();
+    show("ScannerScreen { anchors.fill: parent; title: \"Scan items\" }");
     show("PageScaffold { anchors.fill: parent; title: \"Frame\"; subtitle: \"Small\"; refreshable: true; "
          "AsyncBody { width: 300; error: \"Can't reach the server.\" } AsyncBody { width: 300; loading: true } }");
     show("ConfirmDialog { Component.onCompleted: ask(-1, \"Sign out?\", \"\", \"Sign out\", true) }");
@@ -123,8 +126,9 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
 TEST_F(Screens, PageHostAnswersWithWhatThePageClosesWith) {
     QQmlComponent component(engine);
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport Orvanta\nApplicationWindow { visible: true; width: 390; "
-                      "height: 844\nPageHost { anchors.fill: parent; registry: ({ Probe: probe }) }\n"
-                      "Component { id: probe; PageScaffold { objectName: \"probe\"; title: \"Probe\" } } }",
+                      "height: 844\nPageHost { anchors.fill: parent; registry: ({ Probe: probe, Sheet: sheet }) }\n"
+                      "Component { id: probe; PageScaffold { objectName: \"probe\"; title: \"Probe\" } }\n"
+                      "Component { id: sheet; BottomSheet { objectName: \"sheet\"; Label { text: \"Sheet\" } } } }",
                       QUrl("qrc:/qt/qml/Orvanta/host.qml"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QObject> window(component.create());
@@ -135,6 +139,16 @@ TEST_F(Screens, PageHostAnswersWithWhatThePageClosesWith) {
     QMetaObject::invokeMethod(page, "close", Q_ARG(QVariant, QVariant(QStringLiteral("picked"))));
     EXPECT_EQ(await(std::move(opened)).toString(), "picked");
     EXPECT_TRUE(eventually([&] { return window->findChild<QObject*>("probe") == nullptr; }));
+
+    auto sheet = AppServices::navigator().openSheet("Sheet");
+    QObject* shown = nullptr;
+    ASSERT_TRUE(eventually([&] { return (shown = window->findChild<QObject*>("sheet")) != nullptr; }));
+    QMetaObject::invokeMethod(shown, "finish", Q_ARG(QVariant, QVariant(42)));
+    EXPECT_EQ(await(std::move(sheet)).toInt(), 42);
+
+    // A sheet still open when the app closes goes quietly.
+    auto left = AppServices::navigator().openSheet("Sheet");
+    pump(50ms);
     window.reset();
     pump(20ms);
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();

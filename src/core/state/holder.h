@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,7 +25,10 @@ template <typename T, typename Signal> QCoro::Task<bool> nextSignal(T* obj, Sign
         fired = true;
         relay.start(0);
     });
-    QObject::connect(obj, &QObject::destroyed, &relay, [&relay] { relay.start(0); });
+    QObject::connect(obj, &QObject::destroyed, &relay, [&relay] {
+        // Objects that outlive the application (statics) die with no event loop left to resume in.
+        if (QCoreApplication::instance()) relay.start(0);
+    });
     relay.start(std::chrono::hours(24));
     co_await relay;
     co_return fired;

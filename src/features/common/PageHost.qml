@@ -6,14 +6,22 @@ import Orvanta
 // bottom sheets and confirmations; answers each request when it closes.
 Item {
     id: host
-    property var registry: ({})     // page or sheet name → Component
+    property var registry: ({})     // page or sheet name → Component, or the URL of a rarely used one
+
+    function component(name) {
+        const entry = registry[name]
+        if (!entry) { console.warn("no page or sheet named", name); return null }
+        return typeof entry === "string" ? Qt.createComponent(entry) : entry
+    }
     readonly property int depth: pages.depth
+    property bool alive: true
+    Component.onDestruction: alive = false
 
     function openPage(ticket, name, properties, fullscreen) {
-        const component = registry[name]
-        if (!component) { console.warn("no page named", name); Navigator.answer(ticket, undefined); return }
+        const page = host.component(name)
+        if (!page) { Navigator.answer(ticket, undefined); return }
         const props = Object.assign({ closable: true, fullscreen: fullscreen }, properties)
-        const item = pages.push(component, props, StackView.PushTransition)
+        const item = pages.push(page, props, StackView.PushTransition)
         const finish = value => Navigator.answer(ticket, value)
         item.closeRequested.connect(value => {
             const index = item.StackView.index
@@ -24,10 +32,13 @@ Item {
         item.StackView.removed.connect(() => finish(item.result))
     }
     function openSheet(ticket, name, properties) {
-        const component = registry[name]
-        if (!component) { console.warn("no sheet named", name); Navigator.answer(ticket, undefined); return }
-        const sheet = component.createObject(host, properties)
-        sheet.closed.connect(() => { Navigator.answer(ticket, sheet.result); sheet.destroy() })
+        const made = host.component(name)
+        if (!made) { Navigator.answer(ticket, undefined); return }
+        const sheet = made.createObject(host, properties)
+        sheet.closed.connect(() => {
+            Navigator.answer(ticket, sheet.result)
+            if (host && host.alive) sheet.destroy() // at shutdown the sheet goes with the host
+        })
         sheet.open()
     }
 

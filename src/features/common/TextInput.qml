@@ -11,6 +11,7 @@ Column {
     property string label
     property string icon            // optional, in front of the text
     property bool secret: false
+    property bool roomAtEnd: secret     // leaves space for a button at the field's end
     property alias field: field
     property int inputHints: Qt.ImhNone
     signal accepted()
@@ -31,7 +32,7 @@ Column {
         color: Theme.ink
         inputMethodHints: root.inputHints
         echoMode: root.secret && !eye.checked ? TextInput.Password : TextInput.Normal
-        rightPadding: root.secret ? 44 : 14
+        rightPadding: root.roomAtEnd ? 44 : 14
         leftPadding: root.icon.length > 0 ? 44 : 14
         background: Rectangle {
             implicitHeight: 52

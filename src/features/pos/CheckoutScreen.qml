@@ -6,11 +6,13 @@ import Orvanta
 PageScaffold {
     id: page
     title: "Confirm sale"
+    property string initialMode
     barSpace: 24
     CheckoutViewModel {
         id: vm
         onToast: text => toast.show(text)
         onClose: page.close(undefined)
+        Component.onCompleted: if (page.initialMode.length > 0) paymentMode = page.initialMode
     }
     actions: ToolButton {
         visible: vm.hasLines

@@ -31,13 +31,27 @@ Page {
                 Label { text: "Point of sale"; font.family: Theme.font; font.pixelSize: 13; color: Theme.muted }
                 Label { text: "New sale"; font.family: Theme.font; font.pixelSize: 28; font.weight: Font.DemiBold; color: Theme.ink }
             }
-            TextInput {
-                id: search
+            Item {
                 width: column.width
-                placeholder: "Search or scan a barcode"
-                text: vm.search
-                onTextChanged: vm.search = text
-                onAccepted: vm.submitted(text)
+                height: search.height
+                TextInput {
+                    id: search
+                    width: parent.width
+                    icon: "search"
+                    roomAtEnd: true
+                    placeholder: "Search or scan a barcode"
+                    text: vm.search
+                    field.inputMethodHints: Qt.ImhNoPredictiveText
+                    onTextChanged: vm.search = text
+                    onAccepted: vm.submitted(text)
+                }
+                ToolButton {
+                    anchors { right: parent.right; rightMargin: 2; bottom: parent.bottom; bottomMargin: 2 }
+                    ToolTip.text: search.text.length > 0 ? "Clear" : "Scan with the camera"
+                    ToolTip.visible: hovered
+                    contentItem: Icon { name: search.text.length > 0 ? "close" : "qr_code_scanner"; size: 22; color: Theme.muted }
+                    onClicked: search.text.length > 0 ? vm.search = "" : vm.scan()
+                }
             }
             ChipRow {
                 width: column.width

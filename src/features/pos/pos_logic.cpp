@@ -37,6 +37,14 @@ QString itemsText(double count) {
     return QStringLiteral("%1 item%2").arg(Fmt::qty(count), count == 1 ? QString() : QStringLiteral("s"));
 }
 
+QString scanAddedText(const QString& name, double inCart) {
+    return QStringLiteral("Added %1 \u00B7 %2 in cart").arg(name, QString::number(inCart, 'f', 0));
+}
+
+QString scannerToast(int count) {
+    return QStringLiteral("%1 item%2 added from the scanner.").arg(count).arg(count == 1 ? "" : "s");
+}
+
 std::optional<QString> ScanDetector::detect(const QList<std::optional<QString>>& rawValues, const QDateTime& at) {
     QString code;
     for (const auto& raw : rawValues) {

@@ -26,6 +26,11 @@ std::optional<QString> stockWarning(const Product& product, double alreadyInCart
 // "1 item", "2.5 items".
 QString itemsText(double count);
 
+// The scanner's green banner after a product went into the cart: "Added {name} · {n} in cart".
+QString scanAddedText(const QString& name, double inCart);
+// After the scanner closes: "{count} item{s} added from the scanner."
+QString scannerToast(int count);
+
 // The camera's detections: a code is accepted unless it repeats the last accepted one within
 // two seconds; in single-shot mode only the first code is accepted.
 class ScanDetector {

@@ -1,11 +1,16 @@
 #include "features/pos/pos_view_model.h"
 
 #include "app/app_services.h"
+#include "core/error_reporter.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/formatters.h"
 #include "data/providers.h"
 #include "features/auth/auth_controller.h"
+#include "features/common/navigator.h"
 #include "features/pos/pos_logic.h"
+#include "features/pos/scanner_view_model.h"
+
+#include <QPointer>
 
 namespace orv {
 
@@ -107,5 +112,30 @@ void PosViewModel::submitted(const QString& text) {
 }
 
 void PosViewModel::retry() { m_container.products().invalidate(); }
+
+void PosViewModel::scan() {
+    ErrorReporter::detach([](QPointer<PosViewModel> vm) -> QCoro::Task<void> {
+        Container& c = vm->m_container;
+        if (!c.products().peek().value) {
+            co_await c.products().waitForLoad();
+            if (!vm) co_return;
+        }
+        // The scan works on the catalogue as it is now; products loaded later are not seen.
+        const QList<Product> products = vm->catalogue();
+        auto added = std::make_shared<int>(0);
+        ScanSession session([&c, products, added](const QString& code) -> std::optional<QString> {
+            const auto product = byCode(code, products);
+            if (!product) return std::nullopt;
+            c.cart().add(*product);
+            ++*added;
+            return scanAddedText(product->name, c.cart().cart().quantityOf(product->id));
+        });
+        QVariantMap properties;
+        properties.insert(QStringLiteral("title"), QStringLiteral("Scan items"));
+        properties.insert(QStringLiteral("session"), QVariant::fromValue<QObject*>(&session));
+        co_await AppServices::navigator().openPage(QStringLiteral("ScannerScreen"), properties, true);
+        if (vm && *added > 0) emit vm->toast(scannerToast(*added));
+    }(this));
+}
 
 } // namespace orv

@@ -48,6 +48,8 @@ public:
     // and empties the field; otherwise the text stays as a search.
     Q_INVOKABLE void submitted(const QString& text);
     Q_INVOKABLE void retry();
+    // Continuous scanning with the camera; a toast counts what it added once it closes.
+    Q_INVOKABLE void scan();
 
 signals:
     void changed();

@@ -136,7 +136,9 @@ Item {
             CheckoutScreen: checkoutScreen,
             PartyPickerScreen: partyPicker,
             PartyForm: partyForm,
-            ReceiptSheet: receiptSheet
+            ReceiptSheet: receiptSheet,
+            // The camera's modules load on the first scan, not with the shell.
+            ScannerScreen: Qt.resolvedUrl("../pos/ScannerScreen.qml")
         })
     }
     Component { id: checkoutScreen; CheckoutScreen {} }

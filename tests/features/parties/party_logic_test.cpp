@@ -56,6 +56,8 @@ TEST(PartyForm, TitleTypeBodyAndCheck) {
     const PartyFields fields{"  Amina  ", "customer", " 0722 ", "", "Nakuru ", "", "  "};
     EXPECT_EQ(partyBody(fields).dump(),
               R"({"name":"Amina","type":"customer","phone":"0722","email":"","city":"Nakuru","address":"","notes":""})");
-    EXPECT_EQ(partyProblem({"   ", "customer"}), "Enter a name.");
+    PartyFields blank = fields;
+    blank.name = "   ";
+    EXPECT_EQ(partyProblem(blank), "Enter a name.");
     EXPECT_EQ(partyProblem(fields), std::nullopt);
 }
