@@ -97,6 +97,7 @@ std::optional<Caller> App::callerOf(long long userId) {
     c.platformAdmin = user["is_platform_admin"] == 1;
     for (const Json& row : m_db.query("SELECT role FROM user_roles WHERE user_id = ? ORDER BY role", {userId}))
         c.roles.push_back(row["role"]);
+    if (c.platformAdmin && c.companyId != 0 && c.roles.empty()) c.roles.push_back("Owner"); // inside a business
     c.permissions = permissionsOf(c.roles);
     return c;
 }
@@ -139,7 +140,7 @@ Json App::me(long long userId) {
         const Json c = m_db.one("SELECT * FROM companies WHERE id = ?", {u["company_id"]});
         business = {{"name", c["name"]}, {"currency", c["currency"]}, {"pricesIncludeTax", c["prices_include_tax"] == 1},
                     {"brandColor", c["brand_color"]}};
-        company = {{"id", c["id"]}, {"name", c["name"]}, {"entered", false}};
+        company = {{"id", c["id"]}, {"name", c["name"]}, {"entered", u["is_platform_admin"] == 1}};
     }
     std::string display = u["first_name"].is_string() ? u["first_name"].get<std::string>() : "";
     if (u["last_name"].is_string() && !u["last_name"].get<std::string>().empty()) display += " " + u["last_name"].get<std::string>();

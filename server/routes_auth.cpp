@@ -174,6 +174,24 @@ void authRoutes(App& app) {
     });
 
     app.route("GET", "/v1/auth/me", A::SignedIn, [&app](Call& call) { return app.me(call.user().userId); });
+
+    // A platform administrator works inside one business at a time, with an owner's rights there.
+    auto requireAdmin = [](Call& call) {
+        if (!call.user().platformAdmin)
+            throw HttpError(403, "Your role doesn't allow that.", Json{{"code", "forbidden"}});
+    };
+    app.route("POST", R"(/v1/platform/companies/(\d+)/enter)", A::SignedIn, [&db, &app, requireAdmin](Call& call) {
+        requireAdmin(call);
+        if (!db.one("SELECT id FROM companies WHERE id = ? AND is_active = 1", {call.id()}).is_object())
+            throw HttpError(404, "That business was not found.");
+        db.exec("UPDATE users SET company_id = ? WHERE id = ?", {call.id(), call.user().userId});
+        return app.me(call.user().userId);
+    });
+    app.route("POST", "/v1/platform/leave", A::SignedIn, [&db, &app, requireAdmin](Call& call) {
+        requireAdmin(call);
+        db.exec("UPDATE users SET company_id = NULL WHERE id = ?", {call.user().userId});
+        return app.me(call.user().userId);
+    });
 }
 
 } // namespace orvs

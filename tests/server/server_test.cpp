@@ -1,8 +1,10 @@
 // The stand-in server over HTTP, through the app's own client and request layer.
+#include "app/app_services.h"
 #include "core/network/api_exception.h"
 #include "data/kestro_api.h"
 #include "data/providers.h"
 #include "features/auth/auth_controller.h"
+#include "features/more/more_view_model.h"
 #include "routing/app_router.h"
 #include "support/await.h"
 #include "support/server_process.h"
@@ -248,5 +250,19 @@ TEST_F(Server, SignInLandsOnHomeAndSignOutReturnsToLogin) {
     EXPECT_EQ(router.location(), "/platform");
     router.go("/crm");
     EXPECT_EQ(router.location(), "/platform");
+
+    // Inside a business the administrator has the shell; "Console" on the More tab leads back.
+    container.auth().applyMe(await(container.api()->enterCompany(1)));
+    EXPECT_EQ(router.location(), "/home");
+    AppServices::install(&container);
+    {
+        MoreViewModel more;
+        EXPECT_TRUE(more.isPlatformAdmin());
+        EXPECT_EQ(more.workingIn(), "Working in Mama Njeri Duka");
+        EXPECT_FALSE(more.businessEntries().isEmpty());
+        more.leaveCompany();
+        EXPECT_TRUE(eventually([&] { return router.location() == "/platform"; }));
+    }
+    AppServices::install(nullptr);
     await(container.auth().signOut());
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Orvanta
 
 // The More tab: profile, appearance, sync, account.
@@ -28,7 +27,7 @@ Page {
                 width: column.width
                 Row {
                     spacing: 14
-                    Avatar { initials: vm.initials; tint: vm.avatarColor; size: 56 }
+                    Avatar { name: vm.displayName; initials: vm.initials; tint: vm.avatarColor; size: 56 }
                     Column {
                         spacing: 4
                         width: column.width - 56 - 14 - 32
@@ -39,6 +38,27 @@ Page {
                             Repeater { model: vm.roles; delegate: Pill { required property string modelData; text: modelData; tint: Theme.primary } }
                         }
                     }
+                }
+            }
+
+            Rectangle {
+                visible: vm.isPlatformAdmin
+                width: column.width
+                height: adminRow.implicitHeight + 28
+                radius: Theme.cardRadius
+                color: Qt.rgba(0.486, 0.424, 0.949, 0.12)
+                Row {
+                    id: adminRow
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 14 }
+                    spacing: 12
+                    Icon { name: "admin_panel_settings"; color: Theme.violet; anchors.verticalCenter: parent.verticalCenter }
+                    Column {
+                        width: parent.width - 24 - 12 - 100
+                        anchors.verticalCenter: parent.verticalCenter
+                        Label { width: parent.width; elide: Text.ElideRight; text: vm.workingIn; font.family: Theme.font; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.ink }
+                        Label { text: "You are the Orvanta administrator"; font.family: Theme.font; font.pixelSize: 12; color: Theme.muted }
+                    }
+                    Button { flat: true; text: "Console"; anchors.verticalCenter: parent.verticalCenter; onClicked: vm.leaveCompany() }
                 }
             }
 
@@ -132,6 +152,7 @@ Page {
                     spacing: 4
                     Repeater {
                         model: [
+                            { icon: "tour", title: "Show the app tour", danger: false, action: "tour" },
                             { icon: "key", title: "Change password", danger: false, action: "password" },
                             { icon: "logout", title: "Sign out", danger: true, action: "signout" }
                         ]
@@ -147,32 +168,14 @@ Page {
                             }
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: modelData.action === "password" ? passwordSheet.open() : signOutDialog.open()
+                                onClicked: modelData.action === "password" ? passwordSheet.open()
+                                         : modelData.action === "tour" ? vm.showTour() : vm.signOut()
                             }
                         }
                     }
                 }
             }
         }
-    }
-
-    Dialog {
-        id: signOutDialog
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "Sign out?"
-        font.family: Theme.font
-        footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                text: "Sign out"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                Material.background: Theme.red
-                Material.foreground: "white"
-            }
-        }
-        onAccepted: vm.signOut()
     }
 
     BottomSheet {

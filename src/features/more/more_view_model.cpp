@@ -3,14 +3,16 @@
 #include "app/app_services.h"
 #include "core/error_reporter.h"
 #include "core/network/api_exception.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/formatters.h"
-#include "features/common/attempt.h"
+#include "data/kestro_api.h"
 #include "data/providers.h"
 #include "data/sync/sync_controller.h"
 #include "features/auth/auth_controller.h"
+#include "features/common/attempt.h"
+#include "features/common/navigator.h"
 #include "features/more/more_entries.h"
 #include "features/more/sync_status.h"
-#include "core/theme/app_colors.h"
 
 #include <QPointer>
 
@@ -72,9 +74,46 @@ QVariantList MoreViewModel::queue() const {
 
 void MoreViewModel::syncNow() { ErrorReporter::detach(m_container.sync().syncNow(false)); }
 
-void MoreViewModel::discard(const QString& key) { m_container.sync().discard(key); }
+void MoreViewModel::discard(const QString& key) {
+    QString reason;
+    for (const QueuedChange& c : m_container.sync().state().queue)
+        if (c.key == key) reason = c.error.value_or(QString());
+    ErrorReporter::detach([](QPointer<MoreViewModel> vm, QString key, QString reason) -> QCoro::Task<void> {
+        const bool yes =
+            co_await AppServices::navigator().confirm(QStringLiteral("Discard this change?"), QStringLiteral("Discard"), true, reason);
+        if (vm && yes) vm->m_container.sync().discard(key);
+    }(this, key, reason));
+}
 
-void MoreViewModel::signOut() { ErrorReporter::detach(m_container.auth().signOut()); }
+void MoreViewModel::signOut() {
+    ErrorReporter::detach([](QPointer<MoreViewModel> vm) -> QCoro::Task<void> {
+        const bool yes = co_await AppServices::navigator().confirm(QStringLiteral("Sign out?"), QStringLiteral("Sign out"));
+        if (vm && yes) co_await vm->m_container.auth().signOut();
+    }(this));
+}
+
+bool MoreViewModel::isPlatformAdmin() const {
+    const auto me = m_container.me();
+    return me && me->isPlatformAdmin;
+}
+
+QString MoreViewModel::workingIn() const {
+    const auto me = m_container.me();
+    const QString name = me && me->company && !me->company->name.isEmpty() ? me->company->name : QStringLiteral("a business");
+    return QStringLiteral("Working in %1").arg(name);
+}
+
+void MoreViewModel::leaveCompany() {
+    ErrorReporter::detach([](QPointer<MoreViewModel> vm) -> QCoro::Task<void> {
+        AttemptFeedback feedback;
+        feedback.toast = [vm](const QString& text) { emit vm->toast(text); };
+        const auto me = co_await attempt<Me>(vm.data(), vm->m_container.api()->leaveCompany(), feedback);
+        // The router follows the new user record back to the console.
+        if (vm && me) vm->m_container.auth().applyMe(*me);
+    }(this));
+}
+
+void MoreViewModel::showTour() { emit toast(QStringLiteral("This area is on its way.")); }
 
 void MoreViewModel::changePassword(const QString& current, const QString& next, const QString& confirmation) {
     if (m_passwordBusy) return;

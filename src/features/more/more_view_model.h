@@ -27,6 +27,8 @@ class MoreViewModel : public QObject {
     Q_PROPERTY(QVariantList businessEntries READ businessEntries NOTIFY userChanged)
     Q_PROPERTY(QVariantList settingsEntries READ settingsEntries NOTIFY userChanged)
     Q_PROPERTY(QColor avatarColor READ avatarColor NOTIFY userChanged)
+    Q_PROPERTY(bool isPlatformAdmin READ isPlatformAdmin NOTIFY userChanged)
+    Q_PROPERTY(QString workingIn READ workingIn NOTIFY userChanged)
 public:
     explicit MoreViewModel(QObject* parent = nullptr);
 
@@ -45,10 +47,18 @@ public:
     QVariantList businessEntries() const;
     QVariantList settingsEntries() const;
     QColor avatarColor() const;
+    bool isPlatformAdmin() const;
+    // "Working in {company}", for an administrator inside a business.
+    QString workingIn() const;
 
     Q_INVOKABLE void syncNow();
+    // Asks "Discard this change?" with the server's reason, then drops the refused change.
     Q_INVOKABLE void discard(const QString& key);
+    // Asks "Sign out?", then signs out.
     Q_INVOKABLE void signOut();
+    // The administrator goes back to the console.
+    Q_INVOKABLE void leaveCompany();
+    Q_INVOKABLE void showTour();
     // Checks locally, then asks the server; emits toast and, on success, passwordChanged(true).
     Q_INVOKABLE void changePassword(const QString& current, const QString& next, const QString& confirmation);
 
