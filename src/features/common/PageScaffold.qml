@@ -45,6 +45,7 @@ Page {
     Flickable {
         id: scroller
         anchors.fill: parent
+        clip: true // nothing slides under a save bar
         contentHeight: Math.max(column.implicitHeight + 12 + page.barSpace, height + 1)
         boundsBehavior: page.refreshable ? Flickable.DragOverBounds : Flickable.StopAtBounds
         onDragEnded: if (page.refreshable && contentY < -72 && !page.refreshing) page.refresh()

@@ -46,7 +46,7 @@ Page {
                     onAccepted: vm.submitted(text)
                 }
                 ToolButton {
-                    anchors { right: parent.right; rightMargin: 2; bottom: parent.bottom; bottomMargin: 2 }
+                    anchors { right: parent.right; rightMargin: 2; verticalCenter: parent.verticalCenter }
                     ToolTip.text: search.text.length > 0 ? "Clear" : "Scan with the camera"
                     ToolTip.visible: hovered
                     contentItem: Icon { name: search.text.length > 0 ? "close" : "qr_code_scanner"; size: 22; color: Theme.muted }
