@@ -21,9 +21,12 @@ Item {
         const page = host.component(name)
         if (!page) { Navigator.answer(ticket, undefined); return }
         const props = Object.assign({ closable: true, fullscreen: fullscreen }, properties)
+        // Forms for new records rise from the bottom; other pages slide in from the side.
+        pages.pushEnter = fullscreen ? rise : slideIn
         const item = pages.push(page, props, StackView.PushTransition)
         const finish = value => Navigator.answer(ticket, value)
         item.closeRequested.connect(value => {
+            pages.popExit = item.fullscreen ? sink : slideOut
             const index = item.StackView.index
             if (index <= 0) pages.clear(StackView.PopTransition)
             else pages.pop(pages.get(index - 1))
@@ -48,6 +51,22 @@ Item {
         visible: depth > 0 || busy
         background: AppBackdrop {}
         focus: depth > 0
+    }
+    Transition {
+        id: rise
+        NumberAnimation { property: "y"; from: host.height; to: 0; duration: 280; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: sink
+        NumberAnimation { property: "y"; from: 0; to: host.height; duration: 220; easing.type: Easing.InCubic }
+    }
+    Transition {
+        id: slideIn
+        NumberAnimation { property: "x"; from: host.width; to: 0; duration: 250; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: slideOut
+        NumberAnimation { property: "x"; from: 0; to: host.width; duration: 200; easing.type: Easing.InCubic }
     }
     ConfirmDialog { id: confirmDialog }
     Connections {
