@@ -25,9 +25,15 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
+        active: window.area !== "shell"
         sourceComponent: window.area === "splash" ? splash
-                       : window.area === "login" ? login
-                       : window.area === "platform" ? platform : shell
+                       : window.area === "login" ? login : platform
+    }
+    // The shell and all its screens load once someone is signed in, not before the first frame.
+    Loader {
+        anchors.fill: parent
+        active: window.area === "shell"
+        source: active ? Qt.resolvedUrl("../features/shell/AppShell.qml") : ""
     }
     Component { id: splash; SplashScreen {} }
     Component {
@@ -43,5 +49,4 @@ ApplicationWindow {
             EmptyView { anchors.centerIn: parent; width: 360; icon: "admin_panel_settings"; title: "Platform console"; message: "This area is on its way." }
         }
     }
-    Component { id: shell; AppShell {} }
 }

@@ -10,7 +10,6 @@
 #include "features/pos/checkout_view_model.h"
 #include "features/pos/pos_view_model.h"
 #include "features/pos/scanner_view_model.h"
-#include "core/platform/barcode_reader.h"
 #include "routing/app_router.h"
 
 #include <QFont>
@@ -34,7 +33,6 @@ void registerQmlTypes(KestroApp* app) {
     qmlRegisterType<PosViewModel>(uri, 1, 0, "PosViewModel");
     qmlRegisterType<CheckoutViewModel>(uri, 1, 0, "CheckoutViewModel");
     qmlRegisterType<ScannerViewModel>(uri, 1, 0, "ScannerViewModel");
-    qmlRegisterType<BarcodeReader>(uri, 1, 0, "BarcodeReader");
     qmlRegisterType<PartyPickerViewModel>(uri, 1, 0, "PartyPickerViewModel");
     qmlRegisterType<PartyFormViewModel>(uri, 1, 0, "PartyFormViewModel");
     qmlRegisterSingletonInstance(uri, 1, 0, "Navigator", &AppServices::navigator());

@@ -45,6 +45,7 @@ protected:
         registerQmlTypes(root);
         engine = new QQmlEngine();
         engine->addImportPath("qrc:/qt/qml");
+        engine->addImportPath(ORVANTA_QML_DIR); // modules loaded on demand (the scanner)
         g_previous = qInstallMessageHandler(collect);
     }
     static void TearDownTestSuite() {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QImage>
+#include "core/platform/barcode_decoding.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVideoSink>
+#include <QtQml/qqmlregistration.h>
 #include <atomic>
 #include <memory>
 
@@ -12,18 +14,13 @@ class QVideoFrame;
 
 namespace orv {
 
-// The codes zxing finds in one picture, in the order it reports them (empty when none).
-QStringList readBarcodes(const QImage& image);
-
-// A picture of `text` as a barcode (EAN-13 for 13 digits, else Code 128), for tests and demos;
-// a null image when the text cannot be drawn so.
-QImage drawBarcode(const QString& text, int width = 480, int height = 160);
-
 // The camera barcode reader: takes the preview's frames from a video sink and reports the codes
 // found in them. Decoding runs off the UI thread, one frame at a time, so a slow decode skips
-// frames instead of queueing them.
+// frames instead of queueing them. It lives in its own QML module (Orvanta.Scanner), so the
+// camera and sound libraries load with the first scan rather than with the app.
 class BarcodeReader : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 public:

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtMultimedia
 import Orvanta
+import Orvanta.Scanner
 
 // The camera scanner: continuous (each code goes to the opener's session, a banner says what
 // happened) or single-shot (the first code closes the page). Detection covers the whole picture;

@@ -1,4 +1,4 @@
-#include "core/platform/barcode_reader.h"
+#include "core/platform/barcode_decoding.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
