@@ -11,10 +11,15 @@
 namespace orv {
 namespace {
 
+// Starts the holder's load if nobody has, and ends when it is in.
+template <typename T> QCoro::Task<void> load(FutureHolder<T>& holder) {
+    holder.state();
+    co_await holder.waitForLoad();
+}
+
 QCoro::Task<void> fillCart(Container& c) {
     auto& products = c.products();
-    products.state();
-    co_await products.waitForLoad();
+    co_await load(products);
     const auto& loaded = products.peek();
     if (!loaded.value) co_return;
     int added = 0;
@@ -31,8 +36,7 @@ QCoro::Task<void> play(Container& c, QString scene) {
         QVariantMap properties;
         if (scene == u"checkout-credit") {
             auto& parties = c.parties(QStringLiteral("customer"));
-            parties.state();
-            co_await parties.waitForLoad();
+            co_await load(parties);
             if (parties.peek().value && !parties.peek().value->isEmpty()) c.cart().setCustomer(parties.peek().value->first());
             properties.insert(QStringLiteral("initialMode"), QStringLiteral("credit"));
         }

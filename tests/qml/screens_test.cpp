@@ -118,7 +118,7 @@ TEST_F(Screens, ShellAndMoreLoadCleanly) {
     show("PageScaffold { anchors.fill: parent; title: \"Frame\"; subtitle: \"Small\"; refreshable: true; "
          "AsyncBody { width: 300; error: \"Can't reach the server.\" } AsyncBody { width: 300; loading: true } }");
     show("ConfirmDialog { Component.onCompleted: ask(-1, \"Sign out?\", \"\", \"Sign out\", true) }");
-    show("ReceiptSheet { heading: \"INV-1 \u00B7 Walk-in customer\"; total: \"KES 10.00\"; status: \"Paid\"; "
+    show("ReceiptSheet { heading: \"INV-1 \u00B7 Walk-in customer\"; amount: 10; status: \"Paid\"; "
          "statusKey: \"paid\"; change: \"Give change: KES 5.00\"; Component.onCompleted: open() }");
 }
 

@@ -62,9 +62,9 @@ TEST(PosEndToEnd, CashSaleThenAnOfflineSaleSentOnceAfterTheOutage) {
         EXPECT_EQ(await(owner.documents(DocKind::Invoice, "")).total, invoicesBefore + 1);
         EXPECT_EQ(await(owner.product(first)).product.onHand.value_or(0), stockBefore - 1);
         const double tillAfter = await(owner.accounts()).items.at(0).balance.value_or(0);
-        const QString total = receipt["total"].toString();
+        const double total = receipt["amount"].toDouble();
         EXPECT_GT(tillAfter, tillBefore);
-        EXPECT_EQ(Fmt::money("KES", tillAfter - tillBefore), total);
+        EXPECT_EQ(Fmt::money("KES", tillAfter - tillBefore), Fmt::money("KES", total));
 
         // The server goes away: the next sale is kept on this device.
         server.stop();

@@ -81,6 +81,9 @@ template <typename T> struct AsyncValue {
 
     bool hasValue() const { return value.has_value(); }
     bool hasError() const { return error != nullptr; }
+    // A spinner only while nothing was shown yet; a reload keeps the old value on screen.
+    bool firstLoad() const { return loading && !value; }
+    QString errorText() const { return hasError() ? errorMessage : QString(); }
 };
 
 QString describeLoadError(std::exception_ptr error);

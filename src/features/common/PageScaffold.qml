@@ -5,27 +5,17 @@ import Orvanta
 // The frame of a page: a thin or 56-high top bar (back arrow or close control when the page can
 // be left, toolbar actions at the right), the small subtitle over the large title, then the body,
 // always scrollable so pulling down refreshes even a short page.
-Page {
+HostedPage {
     id: page
     property string subtitle
     property real barSpace: 24              // room left under the body (the shell's bar, a save bar)
-    property bool closable: StackView.index > 0
-    property bool fullscreen: false         // a form for a new record: a close control, not a back arrow
     property bool refreshable: false
     property bool refreshing: false
     property real maxBodyWidth: 760
-    property var result
     property alias actions: actionRow.data
     property alias flickable: scroller
     default property alias body: column.data
     signal refresh()
-    // The host pops the page and hands `value` to whoever opened it.
-    signal closeRequested(var value)
-    function close(value) { page.result = value; page.closeRequested(value) }
-
-    background: null
-    focus: true
-    Keys.onEscapePressed: if (closable) close(undefined)
 
     header: Item {
         implicitHeight: page.closable || actionRow.children.length > 0 ? 56 : 8

@@ -11,7 +11,10 @@ Glass {
     implicitHeight: 52 + 24
     PrimaryButton {
         id: button
-        anchors { fill: parent; margins: 12 }
+        // Full width on a phone; on a wide window it lines up with the page's body.
+        width: Math.min(parent.width - 24, 760)
+        height: parent.height - 24
+        anchors.centerIn: parent
         onClicked: root.pressed()
     }
 }

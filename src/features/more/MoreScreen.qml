@@ -27,7 +27,7 @@ Page {
                 width: column.width
                 Row {
                     spacing: 14
-                    Avatar { name: vm.displayName; initials: vm.initials; tint: vm.avatarColor; size: 56 }
+                    Avatar { name: vm.displayName; size: 56 }
                     Column {
                         spacing: 4
                         width: column.width - 56 - 14 - 32

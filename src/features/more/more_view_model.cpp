@@ -3,8 +3,6 @@
 #include "app/app_services.h"
 #include "core/error_reporter.h"
 #include "core/network/api_exception.h"
-#include "core/theme/app_colors.h"
-#include "core/utils/formatters.h"
 #include "data/kestro_api.h"
 #include "data/providers.h"
 #include "data/sync/sync_controller.h"
@@ -14,6 +12,7 @@
 #include "features/more/more_entries.h"
 #include "features/more/sync_status.h"
 
+#include <QColor>
 #include <QPointer>
 
 namespace orv {
@@ -45,9 +44,6 @@ static QVariantList entriesToList(const QList<MoreEntry>& entries) {
 
 QVariantList MoreViewModel::businessEntries() const { return entriesToList(orv::businessEntries(m_container.me())); }
 QVariantList MoreViewModel::settingsEntries() const { return entriesToList(orv::settingsEntries(m_container.me())); }
-QColor MoreViewModel::avatarColor() const { return AppColors::forLabel(displayName()); }
-
-QString MoreViewModel::initials() const { return Fmt::initials(displayName()); }
 
 QString MoreViewModel::syncTitle() const { return orv::syncTitle(m_container.sync().state()); }
 QString MoreViewModel::syncSubtitle() const { return orv::syncSubtitle(m_container.sync().state()); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -15,7 +14,6 @@ class MoreViewModel : public QObject {
     Q_PROPERTY(QString displayName READ displayName NOTIFY userChanged)
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
     Q_PROPERTY(QStringList roles READ roles NOTIFY userChanged)
-    Q_PROPERTY(QString initials READ initials NOTIFY userChanged)
     Q_PROPERTY(QString syncTitle READ syncTitle NOTIFY syncChanged)
     Q_PROPERTY(QString syncSubtitle READ syncSubtitle NOTIFY syncChanged)
     Q_PROPERTY(QString syncedText READ syncedText NOTIFY syncChanged)
@@ -26,7 +24,6 @@ class MoreViewModel : public QObject {
     Q_PROPERTY(bool passwordBusy READ passwordBusy NOTIFY passwordChanged)
     Q_PROPERTY(QVariantList businessEntries READ businessEntries NOTIFY userChanged)
     Q_PROPERTY(QVariantList settingsEntries READ settingsEntries NOTIFY userChanged)
-    Q_PROPERTY(QColor avatarColor READ avatarColor NOTIFY userChanged)
     Q_PROPERTY(bool isPlatformAdmin READ isPlatformAdmin NOTIFY userChanged)
     Q_PROPERTY(QString workingIn READ workingIn NOTIFY userChanged)
 public:
@@ -35,7 +32,6 @@ public:
     QString displayName() const;
     QString userName() const;
     QStringList roles() const;
-    QString initials() const;
     QString syncTitle() const;
     QString syncSubtitle() const;
     QString syncedText() const;
@@ -46,7 +42,6 @@ public:
     bool passwordBusy() const { return m_passwordBusy; }
     QVariantList businessEntries() const;
     QVariantList settingsEntries() const;
-    QColor avatarColor() const;
     bool isPlatformAdmin() const;
     // "Working in {company}", for an administrator inside a business.
     QString workingIn() const;

@@ -36,15 +36,8 @@ QVariantList PartyPickerViewModel::parties() const {
     return out;
 }
 
-bool PartyPickerViewModel::loading() const {
-    const auto& state = m_container.parties(kCustomer).peek();
-    return state.loading && !state.value;
-}
-
-QString PartyPickerViewModel::error() const {
-    const auto& state = m_container.parties(kCustomer).peek();
-    return state.hasError() ? state.errorMessage : QString();
-}
+bool PartyPickerViewModel::loading() const { return m_container.parties(kCustomer).peek().firstLoad(); }
+QString PartyPickerViewModel::error() const { return m_container.parties(kCustomer).peek().errorText(); }
 
 void PartyPickerViewModel::choose(qint64 id) {
     const auto& state = m_container.parties(kCustomer).peek();

@@ -39,16 +39,16 @@ PageScaffold {
         }
         MoneyTile {
             width: parent.width
-            title: vm.customerName.length > 0 ? vm.customerName : "Walk-in customer"
+            title: vm.hasCustomer ? vm.customerName : "Walk-in customer"
             subtitle: vm.customerSubtitle
             leading: Loader {
-                sourceComponent: vm.customerName.length > 0 ? avatar : walkIn
+                sourceComponent: vm.hasCustomer ? avatar : walkIn
                 Component { id: avatar; Avatar { name: vm.customerName; size: 42 } }
                 Component { id: walkIn; IconTile { icon: "person"; size: 42 } }
             }
             trailing: ToolButton {
-                contentItem: Icon { name: vm.customerName.length > 0 ? "close" : "chevron_right"; size: 20; color: Theme.muted }
-                onClicked: vm.customerName.length > 0 ? vm.clearCustomer() : vm.pickCustomer()
+                contentItem: Icon { name: vm.hasCustomer ? "close" : "chevron_right"; size: 20; color: Theme.muted }
+                onClicked: vm.hasCustomer ? vm.clearCustomer() : vm.pickCustomer()
             }
             onTapped: vm.pickCustomer()
         }

@@ -6,7 +6,7 @@ import Orvanta
 BottomSheet {
     id: sheet
     property string heading
-    property string total
+    property real amount
     property string status
     property string statusKey
     property string change
@@ -24,8 +24,8 @@ BottomSheet {
         }
         Label { anchors.horizontalCenter: parent.horizontalCenter; text: "Sale complete"; font.family: Theme.font; font.pixelSize: 20; font.weight: Font.DemiBold; color: Theme.ink }
         Label { anchors.horizontalCenter: parent.horizontalCenter; text: sheet.heading; font.family: Theme.font; font.pixelSize: 13; color: Theme.muted }
-        Label { anchors.horizontalCenter: parent.horizontalCenter; text: sheet.total; font.family: Theme.font; font.pixelSize: 30; font.weight: Font.DemiBold; color: Theme.ink }
-        Pill { anchors.horizontalCenter: parent.horizontalCenter; text: sheet.status; tint: sheet.statusKey === "paid" ? Theme.green : sheet.statusKey === "unpaid" ? Theme.red : Theme.teal; visible: sheet.status.length > 0 }
+        BigAmount { anchors.horizontalCenter: parent.horizontalCenter; amount: sheet.amount; size: 34 }
+        StatusPill { anchors.horizontalCenter: parent.horizontalCenter; name: sheet.status; key: sheet.statusKey }
         Banner { width: parent.width; text: sheet.change; tint: Theme.green }
         PrimaryButton { width: parent.width; text: "New sale"; onClicked: sheet.close() }
     }

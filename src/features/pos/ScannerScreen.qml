@@ -7,19 +7,13 @@ import Orvanta.Scanner
 // The camera scanner: continuous (each code goes to the opener's session, a banner says what
 // happened) or single-shot (the first code closes the page). Detection covers the whole picture;
 // the frame only guides the eye.
-Page {
+HostedPage {
     id: page
     property var session: null
-    property bool closable: true
-    property bool fullscreen: true
-    property var result
     property int cameraIndex: 0
-    signal closeRequested(var value)
-    function close(value) { page.result = value; page.closeRequested(value) }
-
+    closable: true
+    fullscreen: true
     background: Rectangle { color: "black" }
-    focus: true
-    Keys.onEscapePressed: close(undefined)
 
     ScannerViewModel { id: vm; session: page.session; onClosed: code => page.close(code) }
     MediaDevices { id: devices }

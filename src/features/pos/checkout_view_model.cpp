@@ -45,6 +45,8 @@ QVariantList CheckoutViewModel::lines() const {
     return out;
 }
 
+bool CheckoutViewModel::hasCustomer() const { return m_container.cart().cart().customer.has_value(); }
+
 QString CheckoutViewModel::customerSubtitle() const {
     const auto& c = m_container.cart().cart().customer;
     if (!c) return QStringLiteral("Tap to choose a customer");

@@ -17,6 +17,7 @@ class CheckoutViewModel : public QObject {
     Q_PROPERTY(bool hasLines READ hasLines NOTIFY changed)
     Q_PROPERTY(QString customerName READ customerName NOTIFY changed)
     Q_PROPERTY(QString customerSubtitle READ customerSubtitle NOTIFY changed)
+    Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY changed)
     Q_PROPERTY(QVariantList paymentChips READ paymentChips NOTIFY changed)
     Q_PROPERTY(QString paymentMode READ paymentMode WRITE setPaymentMode NOTIFY changed)
     Q_PROPERTY(QString cashGiven READ cashGiven WRITE setCashGiven NOTIFY changed)
@@ -42,6 +43,7 @@ public:
     bool hasLines() const;
     QString customerName() const;
     QString customerSubtitle() const;
+    bool hasCustomer() const;
     QVariantList paymentChips() const;
     QString paymentMode() const { return m_mode; }
     void setPaymentMode(const QString& mode);

@@ -76,7 +76,7 @@ double changeDue(double cashGiven, double total) { return cashGiven > total ? r(
 QVariantMap receiptContent(const Doc& sale, double change, const QString& currency) {
     const QString customer = sale.partyName.value_or(QStringLiteral("Walk-in customer"));
     return {{"heading", QStringLiteral("%1 \u00B7 %2").arg(sale.code, customer)},
-            {"total", Fmt::money(currency, sale.total)},
+            {"amount", sale.total},
             {"status", sale.status ? sale.status->name : QString()},
             {"statusKey", sale.status ? sale.status->key.value_or(QString()) : QString()},
             {"change", change > 0 ? QStringLiteral("Give change: %1").arg(Fmt::money(currency, change)) : QString()}};

@@ -52,8 +52,8 @@ double parseTyped(const QString& text);
 // The change to give for cash: what was given above the total, else 0.
 double changeDue(double cashGiven, double total);
 
-// What the receipt sheet shows for a recorded sale: "{code} · {customer}", the total, the status
-// and, only when there is change to give, "Give change: {amount}".
+// What the receipt sheet shows for a recorded sale: "{code} · {customer}", the total amount, the
+// status and, only when there is change to give, "Give change: {amount}".
 QVariantMap receiptContent(const Doc& sale, double change, const QString& currency);
 
 // The payment chips from the lookups: the five known modes in the lookups' order, credit

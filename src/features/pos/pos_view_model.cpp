@@ -77,12 +77,8 @@ QVariantList PosViewModel::products() const {
     return out;
 }
 
-bool PosViewModel::loading() const { return m_container.products().peek().loading && !m_container.products().peek().value; }
-
-QString PosViewModel::error() const {
-    const auto& s = m_container.products().peek();
-    return s.hasError() ? s.errorMessage : QString();
-}
+bool PosViewModel::loading() const { return m_container.products().peek().firstLoad(); }
+QString PosViewModel::error() const { return m_container.products().peek().errorText(); }
 
 bool PosViewModel::cartVisible() const { return !m_container.cart().cart().lines.isEmpty(); }
 QString PosViewModel::itemCount() const { return Fmt::qty(m_container.cart().cart().itemCount()); }

@@ -82,7 +82,9 @@ TEST_F(Parties, NewCustomerFromThePickerReturnsStraightToTheCheckout) {
     EXPECT_EQ(checkout.customerSubtitle(), "0700");
     EXPECT_EQ(app.server.requests("POST", "/v1/parties").back().json().dump(),
               R"({"name":"Chebet","type":"customer","phone":"0700","email":"","city":"","address":"","notes":""})");
+    EXPECT_TRUE(checkout.hasCustomer());
     checkout.clearCustomer();
+    EXPECT_FALSE(checkout.hasCustomer());
     EXPECT_EQ(checkout.customerName(), "");
 }
 
